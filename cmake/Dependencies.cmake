@@ -1,0 +1,31 @@
+# Everything comes from Debian's packages (scripts/install-deps.sh).
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+find_package(JUCE 7.0.5 CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
+find_package(Threads REQUIRED)
+
+if(TK4_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(TK4_BUILD_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()
+
+# The JUCE options every configuration of ours shares.
+add_library(tk4_juce_options INTERFACE)
+target_compile_definitions(tk4_juce_options INTERFACE
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_USE_XRANDR=1
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+# Consumers of a compiled JUCE library include module headers from here.
+target_include_directories(tk4_juce_options INTERFACE ${JUCE_MODULES_DIR})

@@ -1,0 +1,83 @@
+#include "core/ParameterOperations.h"
+
+#include "core/ParameterModel.h"
+#include "core/ParameterStateLifetime.h"
+
+namespace
+{
+const ParameterInfo& infoFor (const std::string& parameterId)
+{
+    return parameterTable.at (parameterId);
+}
+} // namespace
+
+int getControlIndexForParameter (const std::string& parameterId)
+{
+    return infoFor (parameterId).controlIndex;
+}
+
+int convertParameterToDevice (const juce::String& parameterId, float value)
+{
+    return infoFor (parameterId.toStdString()).converter->toDevice (value);
+}
+
+int getPartnerControlIndex (const std::map<int, std::string>& controlIndexToParameterId, std::uint8_t controlIndex)
+{
+    const auto& id = controlIndexToParameterId.at (controlIndex);
+    return infoFor (infoFor (id).partnerId.toStdString()).controlIndex;
+}
+
+void writeParametersToDeviceState (const std::map<int, std::string>& controlIndexToParameterId,
+                                   std::vector<std::uint8_t>& state,
+                                   const juce::AudioProcessorValueTreeState& parameters)
+{
+    for (const auto& [index, id] : controlIndexToParameterId)
+    {
+        const auto& info = infoFor (id);
+        const auto* value = parameters.getRawParameterValue (id);
+        if (value == nullptr || info.controlIndex >= state.size())
+            continue;
+        state[info.controlIndex] = static_cast<std::uint8_t> (info.converter->toDevice (value->load()));
+    }
+}
+
+void applyDeviceStateToParameters (const std::map<int, std::string>& controlIndexToParameterId,
+                                   const std::vector<std::uint8_t>& state,
+                                   juce::AudioProcessorValueTreeState& parameters)
+{
+    if (state.size() < controlIndexToParameterId.size())
+        return;
+
+    auto copy = parameters.copyState();
+    for (int i = 0; i < static_cast<int> (controlIndexToParameterId.size()); ++i)
+    {
+        const auto& id = controlIndexToParameterId.at (i);
+        const auto value = infoFor (id).converter->fromDevice (state[static_cast<size_t> (i)]);
+        auto child = copy.getChildWithProperty ("id", juce::String (id));
+        if (child.isValid() && static_cast<float> (child.getProperty ("value")) != value)
+            child.setProperty ("value", value, nullptr);
+    }
+
+    callAsyncWhileAlive (parameters, [&parameters, copy] { parameters.replaceState (copy); });
+}
+
+void copyLeftParametersToRight (juce::AudioProcessorValueTreeState& parameters)
+{
+    for (const auto& [id, info] : parameterTable)
+    {
+        if (! juce::String (id).contains ("left"))
+            continue;
+        auto* left = parameters.getParameter (id);
+        auto* right = parameters.getParameter (info.partnerId);
+        if (left == nullptr || right == nullptr)
+            continue;
+
+        const auto value = left->getValue();
+        callAsyncWhileAlive (parameters, [right, value]
+                             {
+                                 right->beginChangeGesture();
+                                 right->setValueNotifyingHost (value);
+                                 right->endChangeGesture();
+                             });
+    }
+}

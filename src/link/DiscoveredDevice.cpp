@@ -1,0 +1,38 @@
+#include "link/DiscoveredDevice.h"
+
+void DiscoveredDeviceMap::set (const std::string& key, const DiscoveredDevice& value)
+{
+    const juce::ScopedLock sl (lock);
+    devices.insert_or_assign (key, value);
+}
+
+std::map<std::string, DiscoveredDevice> DiscoveredDeviceMap::copy() const
+{
+    const juce::ScopedLock sl (lock);
+    return devices;
+}
+
+void DiscoveredDeviceMap::replace (std::map<std::string, DiscoveredDevice> newContent)
+{
+    const juce::ScopedLock sl (lock);
+    devices.swap (newContent);
+}
+
+void DiscoveredDeviceMap::clear()
+{
+    replace ({});
+}
+
+void DiscoveredDeviceMap::setAllStates (std::int32_t newState, std::int32_t onlyFrom)
+{
+    const juce::ScopedLock sl (lock);
+    for (auto& [key, device] : devices)
+        if (onlyFrom < 0 || device.state == onlyFrom)
+            device.state = newState;
+}
+
+size_t DiscoveredDeviceMap::size() const
+{
+    const juce::ScopedLock sl (lock);
+    return devices.size();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+// Runs the message thread's queue from a test that owns the message thread (the
+// test's main thread), without modal loops.
+namespace testing_support
+{
+// Dispatches whatever is pending, for at least the given time.
+void pumpMessages (int milliseconds = 0);
+
+// Dispatches until the condition holds or the time-out passes; returns the condition.
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+} // namespace testing_support
