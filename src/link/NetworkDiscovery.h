@@ -1,0 +1,47 @@
+#pragma once
+
+#include "link/DiscoveredDevice.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+
+// Finds units on the LAN by multicast DNS ("_halvorine._udp.local.") and records them
+// in one table per process, shared by every instance.
+class NetworkDiscovery : public juce::Thread
+{
+public:
+    NetworkDiscovery();
+    ~NetworkDiscovery() override; // stops discovery (empties the table)
+
+    // Message thread (or the thread destroying the processor).
+    void startDiscovery();
+    void stopDiscovery();
+
+    bool isDiscovering() const noexcept { return discovering.load(); }
+    bool isEnabled() const noexcept { return enabled.load(); }
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled.store (shouldBeEnabled); }
+    double getProgress() const noexcept;
+
+    // Any thread: copies of the process-wide table, taken under its lock.
+    std::uint64_t getDiscoveredDevices (std::map<std::string, DiscoveredDevice>& out) const;
+    juce::String getIpAddressForDevice (const juce::String& deviceId) const;
+
+    // The process-wide table of discovered units.
+    static DiscoveredDeviceMap& discoveredDevices();
+
+    void run() override;
+
+private:
+    std::int32_t queryInterval = 1;
+    std::int32_t tick = 0;
+    std::atomic<bool> discovering { false };
+    std::atomic<std::int32_t> tickCount { 0 };
+    std::atomic<bool> enabled { false };
+    const std::int32_t windowTicks = 15;
+
+    JUCE_DECLARE_NON_COPYABLE (NetworkDiscovery)
+};
