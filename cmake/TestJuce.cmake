@@ -14,6 +14,7 @@ target_link_libraries(tk4_test_juce
         juce::juce_recommended_config_flags
     PUBLIC
         tk4_juce_options
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
         Threads::Threads)
 target_compile_definitions(tk4_test_juce PUBLIC
     JUCE_PLUGINHOST_VST3=1
