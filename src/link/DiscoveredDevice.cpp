@@ -6,6 +6,20 @@ void DiscoveredDeviceMap::set (const std::string& key, const DiscoveredDevice& v
     devices.insert_or_assign (key, value);
 }
 
+bool DiscoveredDeviceMap::setIfRoom (const std::string& key, const DiscoveredDevice& value, size_t maxEntries)
+{
+    const juce::ScopedLock sl (lock);
+    if (auto it = devices.find (key); it != devices.end())
+    {
+        it->second = value;
+        return true;
+    }
+    if (devices.size() >= maxEntries)
+        return false;
+    devices.emplace (key, value);
+    return true;
+}
+
 std::map<std::string, DiscoveredDevice> DiscoveredDeviceMap::copy() const
 {
     const juce::ScopedLock sl (lock);

@@ -33,6 +33,10 @@ class DiscoveredDeviceMap
 public:
     // Any thread: insert or assign under the lock.
     void set (const std::string& key, const DiscoveredDevice& value);
+    // Any thread: like set(), but a new key is only added while fewer than maxEntries
+    // are held, so that a flood of invented IDs cannot grow the table without end.
+    // Returns whether the value was stored.
+    bool setIfRoom (const std::string& key, const DiscoveredDevice& value, size_t maxEntries);
     // Any thread: a copy of the whole map, taken under the lock.
     std::map<std::string, DiscoveredDevice> copy() const;
     // Any thread: replaces the whole content.

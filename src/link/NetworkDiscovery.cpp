@@ -1,6 +1,31 @@
 #include "link/NetworkDiscovery.h"
 
+#include "link/MdnsPacket.h"
+#include "link/MulticastSockets.h"
+
+#include <array>
+#include <chrono>
+#include <memory>
 #include <utility>
+#include <vector>
+
+namespace
+{
+// A LAN full of invented IDs must not grow the table without end.
+constexpr size_t maxDiscoveredDevices = 256;
+// A flood of datagrams must not hold a pass (and with it the cycle) forever.
+constexpr int maxReceiveRoundsPerPass = 256;
+constexpr std::chrono::microseconds receiveWait { 100 };
+} // namespace
+
+// Everything one running thread owns; instances in one process never share buffers.
+struct NetworkDiscovery::ThreadContext
+{
+    MulticastSockets sockets;
+    std::array<std::uint8_t, 2048> message {};
+    std::vector<std::size_t> readable;
+    std::vector<mdns::UnitRecord> records;
+};
 
 DiscoveredDeviceMap& NetworkDiscovery::discoveredDevices()
 {
@@ -59,9 +84,23 @@ juce::String NetworkDiscovery::getIpAddressForDevice (const juce::String& device
 
 void NetworkDiscovery::run()
 {
+    auto context = std::make_unique<ThreadContext>();
+    context->sockets.open();
+
     while (! threadShouldExit())
     {
-        if (discovering.load())
+        pollOnce (*context);
+        wait (1000);
+    }
+
+    context->sockets.close();
+}
+
+void NetworkDiscovery::pollOnce (ThreadContext& context)
+{
+    if (discovering.load())
+    {
+        if (tick >= queryInterval || tickCount.load() >= windowTicks)
         {
             if (tickCount.load() >= windowTicks)
             {
@@ -69,13 +108,56 @@ void NetworkDiscovery::run()
                 tickCount.store (0);
                 tick = 0;
                 discoveredDevices().setAllStates (missingDevice, unconfirmedDevice);
+                return;
             }
-            else
-            {
-                ++tick;
-                ++tickCount;
-            }
+
+            sendServiceQuery (context);
+            queryInterval *= 2;
+            tick = 0;
         }
-        wait (1000);
+
+        ++tick;
+        ++tickCount;
     }
+
+    receiveResponses (context);
+}
+
+void NetworkDiscovery::sendServiceQuery (ThreadContext& context)
+{
+    context.sockets.sendServiceQuery (context.message.data(), context.message.size());
+}
+
+void NetworkDiscovery::receiveResponses (ThreadContext& context)
+{
+    for (int round = 0; round < maxReceiveRoundsPerPass && ! threadShouldExit(); ++round)
+    {
+        if (! context.sockets.waitReadable (receiveWait, context.readable))
+            return;
+
+        for (const auto index : context.readable)
+        {
+            mdns::Sender sender;
+            const auto size = context.sockets.receive (index, context.message.data(), context.message.size(), sender);
+            if (size < static_cast<long> (mdns::headerSize))
+                continue;
+
+            // Our questions go out with ID 0 (or failed, -1): every message passes.
+            const auto messageId = (context.message[0] << 8) | context.message[1];
+            const auto queryId = context.sockets.queryIdOf (index);
+            if (! (queryId < 1 || queryId == messageId))
+                continue;
+
+            context.records.clear();
+            mdns::parseMessage (context.message.data(), static_cast<std::size_t> (size), sender, context.records);
+            for (const auto& record : context.records)
+                if (record.counts)
+                    handleRecord (record.unitId, record.ipAddress);
+        }
+    }
+}
+
+void NetworkDiscovery::handleRecord (const std::string& unitId, const std::string& ipAddress)
+{
+    discoveredDevices().setIfRoom (unitId, { ipAddress, unitId, seenDevice }, maxDiscoveredDevices);
 }

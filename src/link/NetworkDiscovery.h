@@ -36,6 +36,13 @@ public:
     void run() override;
 
 private:
+    struct ThreadContext; // sockets, query IDs and buffers of one running thread
+
+    void pollOnce (ThreadContext&);
+    void sendServiceQuery (ThreadContext&);
+    void receiveResponses (ThreadContext&);
+    static void handleRecord (const std::string& unitId, const std::string& ipAddress);
+
     std::int32_t queryInterval = 1;
     std::int32_t tick = 0;
     std::atomic<bool> discovering { false };
