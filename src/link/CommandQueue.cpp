@@ -2,26 +2,26 @@
 
 void CommandDeque::push (const Command& command)
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> sl (lock);
     commands.push_back (command);
 }
 
 Command CommandDeque::front() const
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> sl (lock);
     return commands.empty() ? Command {} : commands.front();
 }
 
 void CommandDeque::pop()
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> sl (lock);
     if (! commands.empty())
         commands.pop_front();
 }
 
 size_t CommandDeque::size() const
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> sl (lock);
     return commands.size();
 }
 

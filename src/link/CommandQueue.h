@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <mutex>
 
 // The numbers are the link's own; 1, 2 and 5 are not used.
 enum class CommandType : std::int32_t
@@ -43,7 +44,7 @@ public:
 
 private:
     std::deque<Command> commands;
-    juce::CriticalSection lock;
+    mutable std::mutex lock;
 };
 
 // The link's outgoing queue. Any thread may post; only the worker thread consumes.

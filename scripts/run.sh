@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the VST3 plug-in and installs it where Linux hosts
+# look for it (~/.vst3).
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$repo"
+
+bash scripts/install-deps.sh
+export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build --target TolvaneTK4Control_VST3 --parallel "$(nproc)"
+
+bundle="$(find build -type d -name 'Tolvane TK4 Control.vst3' | head -n 1)"
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/Tolvane TK4 Control.vst3"
+cp -r "$bundle" "$HOME/.vst3/"
+echo "Installed $HOME/.vst3/Tolvane TK4 Control.vst3: open it from any VST3 host."

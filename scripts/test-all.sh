@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in a normal build and
+# once with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$repo"
+
+bash scripts/install-deps.sh
+
+# Builds of other clones on this machine share the compiler cache.
+export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=5G
+jobs="$(nproc)"
+
+run_suite() {
+    local dir="$1"; shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" --parallel "$jobs"
+    (cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+}
+
+echo "== normal build"
+run_suite build -DCMAKE_BUILD_TYPE=Release
+
+echo "== address and undefined-behaviour sanitizers"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$repo/tests/support/lsan.supp:print_suppressions=0"
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTK4_SANITIZE=address,undefined -DTK4_BUILD_BENCHMARKS=OFF
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+for extra in tests/fuzz/run-fuzz.sh; do
+    if [ -x "$extra" ]; then
+        echo "== $extra"
+        bash "$extra" 60
+    fi
+done
