@@ -1,0 +1,37 @@
+#pragma once
+
+#include "link/CommandQueue.h"
+#include "link/FirmwareVersion.h"
+#include "link/NetworkControl.h"
+#include "link/NetworkInfo.h"
+
+#include <juce_core/juce_core.h>
+
+// The hardware link of one processor, as the processor, the device manager, the
+// notifier and the editor reach it.
+class IRemoteControl
+{
+public:
+    virtual ~IRemoteControl() = default;
+
+    // Any thread, the host's audio thread included: converts and posts SetParameter.
+    // Takes only the command queue's lock.
+    virtual void setParameter (const juce::String& parameterId, float value) = 0;
+    // Any thread; takes the version lock.
+    virtual FirmwareVersion getFirmwareVersion() = 0;
+    // Any thread.
+    virtual CommandQueue& getCommandQueue() = 0;
+    virtual NetworkControl& getNetworkControl() = 0;
+    // Message thread: serials of a fresh USB enumeration.
+    virtual juce::StringArray getUsbDeviceSerials() = 0;
+    // Any thread; takes the HID lock.
+    virtual bool isUsbConnected() = 0;
+    // Message thread: replaces the list that a USB connect searches.
+    virtual void refreshUsbDevices() = 0;
+    // Worker thread: posts the unit's state captured at connect onto the parameters.
+    virtual void restorePreviousDeviceState() = 0;
+    // Any thread; the caller holds NetworkInfo::lock while it reads.
+    virtual NetworkInfo& getNetworkInfo() = 0;
+    virtual void run() = 0;
+    virtual void handleAsyncUpdate() = 0;
+};
