@@ -6,3 +6,14 @@ tk4_add_test(mdns_packet_tests
     SOURCES link/MdnsPacketTest.cpp
     LABELS link discovery)
 target_compile_definitions(mdns_packet_tests PRIVATE TK4_MDNS_DATA_DIR="${TK4_MDNS_DATA_DIR}")
+
+# Fixtures for tests that need a second host on a LAN of their own.
+add_library(tk4_lan_support STATIC
+    ${CMAKE_SOURCE_DIR}/tests/support/PeerNamespace.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/TestProcess.cpp)
+target_include_directories(tk4_lan_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+
+tk4_add_test(network_discovery_tests NETNS
+    SOURCES link/NetworkDiscoveryTest.cpp
+    LIBRARIES tk4_lan_support
+    LABELS link discovery)
