@@ -1,0 +1,176 @@
+#include "link/HidDevice.h"
+
+#include "link/CommandQueue.h"
+#include "link/UnitProtocol.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int answerTimeoutMs = 200;
+
+juce::String fromWide (const wchar_t* text)
+{
+    return text != nullptr ? juce::String (text) : juce::String();
+}
+} // namespace
+
+HidDevice::HidDevice (std::uint16_t unitVendorId) : vendorId (unitVendorId) {}
+
+HidDevice::~HidDevice()
+{
+    // The owner closes the unit before it destroys us; a handle left open would leak.
+    close();
+}
+
+std::vector<HidDeviceInfo> HidDevice::enumerate() const
+{
+    std::vector<HidDeviceInfo> result;
+    auto* const list = hid_enumerate (vendorId, 0);
+    for (auto* entry = list; entry != nullptr; entry = entry->next)
+        result.push_back ({ fromWide (entry->manufacturer_string),
+                            fromWide (entry->product_string),
+                            fromWide (entry->serial_number),
+                            entry->vendor_id,
+                            entry->product_id });
+    hid_free_enumeration (list);
+    return result;
+}
+
+juce::StringArray HidDevice::getSerials() const
+{
+    juce::StringArray serials;
+    for (const auto& info : enumerate())
+        serials.add (info.serialNumber);
+    return serials;
+}
+
+void HidDevice::refreshDevices()
+{
+    auto fresh = enumerate();
+    const juce::ScopedLock sl (lock);
+    devices = std::move (fresh);
+}
+
+bool HidDevice::open (std::uint16_t deviceVendorId, std::uint16_t productId, const juce::String& serialNumber)
+{
+    const juce::ScopedLock sl (lock);
+    handle = hid_open (deviceVendorId, productId, serialNumber.toWideCharPointer());
+    return handle != nullptr;
+}
+
+bool HidDevice::openBySerial (const juce::String& serialNumber, std::vector<std::uint8_t>& state, bool* stateReceived)
+{
+    if (stateReceived != nullptr)
+        *stateReceived = false;
+
+    std::vector<HidDeviceInfo> candidates;
+    {
+        const juce::ScopedLock sl (lock);
+        candidates = devices;
+    }
+
+    for (const auto& entry : candidates)
+    {
+        if (entry.serialNumber != serialNumber)
+            continue;
+
+        close();
+        if (! open (entry.vendorId, entry.productId, entry.serialNumber))
+            continue;
+
+        writeReport (buildStateRequestReport());
+        const auto n = readRaw (state.data(), state.size(), answerTimeoutMs);
+        if (n > 0)
+        {
+            // The report ID goes, whatever it is; the byte it leaves at the end is cleared.
+            std::memmove (state.data(), state.data() + 1, state.size() - 1);
+            state.back() = 0;
+        }
+        if (stateReceived != nullptr)
+            *stateReceived = n > 0;
+        return true;
+    }
+    return false;
+}
+
+int HidDevice::readRaw (std::uint8_t* data, std::size_t size, int timeoutMs)
+{
+    const juce::ScopedLock sl (lock);
+    if (handle == nullptr)
+        return -1;
+    if (size == 0)
+        return 0;
+
+    std::fill (data, data + size, std::uint8_t { 0 });
+    const auto n = hid_read_timeout (handle, data, size, timeoutMs);
+    return std::min (n, static_cast<int> (size));
+}
+
+int HidDevice::read (std::vector<std::uint8_t>& buffer, int timeoutMs)
+{
+    const auto n = readRaw (buffer.data(), buffer.size(), timeoutMs);
+    if (n <= 0)
+        return n;
+
+    if (buffer[0] == HidReportId::data)
+    {
+        // The size stays; the count no longer holds the report ID.
+        std::memmove (buffer.data(), buffer.data() + 1, buffer.size() - 1);
+        buffer.back() = 0;
+        return n - 1;
+    }
+
+    // A control message needs its report ID, index and step.
+    if (n < 3)
+        return 0;
+
+    buffer[0] = buffer[1];
+    buffer[1] = buffer[2];
+    return 2;
+}
+
+void HidDevice::sendControl (const Command& command)
+{
+    writeReport (buildControlReport (command));
+}
+
+FirmwareVersion HidDevice::readFirmwareVersion()
+{
+    writeReport (buildVersionRequestReport());
+
+    std::vector<std::uint8_t> answer (versionAnswerSize, 0);
+    const auto n = readRaw (answer.data(), answer.size(), answerTimeoutMs);
+    return readUsbVersionAnswer (answer.data(), n > 0 ? static_cast<std::size_t> (n) : 0);
+}
+
+void HidDevice::writeReport (const std::vector<std::uint8_t>& report)
+{
+    if (report.empty())
+        return;
+
+    hid_device* target = nullptr;
+    {
+        const juce::ScopedLock sl (lock);
+        target = handle;
+    }
+
+    // Only the worker thread closes the handle, and it is the one writing here.
+    if (target != nullptr)
+        hid_write (target, report.data(), report.size());
+}
+
+bool HidDevice::isOpen() const
+{
+    const juce::ScopedLock sl (lock);
+    return handle != nullptr;
+}
+
+void HidDevice::close()
+{
+    const juce::ScopedLock sl (lock);
+    if (handle != nullptr)
+        hid_close (handle);
+    handle = nullptr;
+}

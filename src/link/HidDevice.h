@@ -1,0 +1,79 @@
+#pragma once
+
+#include "link/FirmwareVersion.h"
+
+#include <juce_core/juce_core.h>
+
+#include <hidapi/hidapi.h>
+
+#include <cstdint>
+#include <vector>
+
+struct Command;
+
+// The TK4's USB vendor ID.
+constexpr std::uint16_t tk4VendorId = 0x31A7;
+
+// One enumerated HID interface, as hidapi describes it.
+struct HidDeviceInfo
+{
+    juce::String manufacturer;
+    juce::String product;
+    juce::String serialNumber;
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+};
+
+// The USB side of the hardware link: a thin wrapper around hidapi. Only the link's worker
+// thread opens, reads, writes and closes; other threads ask whether a unit is open and
+// refresh or read lists of units. The lock guards the handle and the stored list; reads
+// hold it for their whole time-out, writes only while they take the handle.
+class HidDevice
+{
+public:
+    explicit HidDevice (std::uint16_t unitVendorId = tk4VendorId);
+    ~HidDevice();
+
+    HidDevice (const HidDevice&) = delete;
+    HidDevice& operator= (const HidDevice&) = delete;
+
+    // Every interface with our vendor ID, of any product, in hidapi's order. No lock.
+    std::vector<HidDeviceInfo> enumerate() const;
+    // Serial numbers of a fresh enumeration; the stored list is not touched.
+    juce::StringArray getSerials() const;
+    // Stores a fresh enumeration as the list that openBySerial searches.
+    void refreshDevices();
+
+    bool open (std::uint16_t deviceVendorId, std::uint16_t productId, const juce::String& serialNumber);
+    // Opens the first interface of the stored list with that serial that opens, asks it for
+    // its state and stores the answer, without its report ID, in state. A unit that was
+    // open is closed as soon as a matching entry exists, even when no open then succeeds.
+    // stateReceived, when given, tells whether the unit answered the state request at all
+    // (a zeroed state is then not mistaken for the unit's).
+    bool openBySerial (const juce::String& serialNumber, std::vector<std::uint8_t>& state, bool* stateReceived = nullptr);
+
+    // Reads one input report into buffer (at most its size). Returns 2 for a control
+    // message (buffer starts index, step), the count without the report ID for a data
+    // report (its bytes moved to the front), 0 when nothing (or too little to mean
+    // anything) arrived, and a negative count on an error or when no unit is open.
+    int read (std::vector<std::uint8_t>& buffer, int timeoutMs);
+
+    void sendControl (const Command& command);
+    // Asks the open unit for its version and waits up to 200 ms; 0.0.0 without an answer.
+    FirmwareVersion readFirmwareVersion();
+    // Writes a whole report when a unit is open; an empty report is not written.
+    void writeReport (const std::vector<std::uint8_t>& report);
+
+    bool isOpen() const;
+    void close();
+
+private:
+    // Holds the lock for the whole read; the buffer is cleared first so no byte of an
+    // earlier read survives.
+    int readRaw (std::uint8_t* data, std::size_t size, int timeoutMs);
+
+    const std::uint16_t vendorId;
+    hid_device* handle = nullptr;
+    mutable juce::CriticalSection lock;
+    std::vector<HidDeviceInfo> devices;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+// The simulated units' shared state, private to libtk4_fake_hidapi: FakeHidapi.cpp
+// serves hidapi's calls from it, SimulatedUsbUnit.cpp lets tests change it. One mutex
+// guards all of it.
+
+#include "support/SimulatedUsbUnit.h"
+
+#include <hidapi/hidapi.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Named, not anonymous: hidapi's handle type below holds a unit.
+namespace tk4sim_impl
+{
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<std::uint8_t>;
+
+struct InputReport
+{
+    Bytes bytes;
+    Clock::time_point readyAt;
+};
+
+struct Unit
+{
+    int id = 0;
+    std::string serial;
+    unsigned short productId = TK4SIM_DEFAULT_PRODUCT_ID;
+
+    bool removed = false;      // by tk4sim_reset
+    bool plugged = true;
+    unsigned int plugCount = 0; // handles opened before the last unplug stay dead
+    bool openFails = false;
+    int answerMode = TK4SIM_ANSWER_NORMAL;
+    int answerDelayMs = 0;
+
+    std::array<std::uint8_t, TK4SIM_STATE_SIZE> state {};
+    std::array<std::uint8_t, 3> version {};
+    std::vector<Bytes> reports;
+    Bytes networkSettings;
+    std::deque<InputReport> input;
+    int openCount = 0;
+    int openHandles = 0;
+};
+
+struct Simulator
+{
+    std::mutex mutex;
+    std::condition_variable changed; // input queued, a unit unplugged or removed
+    std::vector<std::shared_ptr<Unit>> units;
+    int nextId = 1;
+};
+
+// Never destroyed: programs may still call in while static objects are torn down.
+Simulator& simulator();
+
+// The caller holds the mutex for these.
+Unit* findUnit (int id);
+void queueInput (Unit& unit, Bytes bytes, int delayMs);
+} // namespace tk4sim_impl
+
+struct hid_device_
+{
+    std::shared_ptr<tk4sim_impl::Unit> unit;
+    unsigned int plugCount = 0; // the unit's plug count when this handle opened
+};
