@@ -1,0 +1,228 @@
+#include "core/GlobalSettings.h"
+
+#include "core/SettingsFile.h"
+
+namespace
+{
+const juce::Identifier deviceType { "device" };
+const juce::Identifier serialNumberKey { "serialNumber" };
+const juce::Identifier deviceNameKey { "deviceName" };
+
+// A writer that holds the file longer than this is stuck; the save goes ahead.
+constexpr int lockTimeoutMs = 3000;
+
+// The per-user configuration folder: $XDG_CONFIG_HOME when it names an absolute path
+// (the desktop's own rule), else what the framework gives (~/.config).
+juce::File userConfigFolder()
+{
+    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    if (xdg.startsWithChar ('/'))
+        return juce::File (xdg);
+
+    // Without a home folder "~/.config" names nothing.
+    if (juce::File::getSpecialLocation (juce::File::userHomeDirectory) == juce::File())
+        return {};
+
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+} // namespace
+
+GlobalSettings::GlobalSettings()
+{
+    settingsTree.setProperty (networkDiscoveryKey, false, nullptr);
+    createSettingsFolder();
+    loadFromFile (getSettingsFile());
+}
+
+void GlobalSettings::createSettingsFolder()
+{
+    const auto base = userConfigFolder();
+    if (base == juce::File())
+    {
+        // Nowhere to keep settings: nothing is read or written.
+        folderPath = juce::File();
+        return;
+    }
+
+    folderPath = base.getChildFile ("Halvorine_Audio").getChildFile ("Tolvane_TK4_Control");
+    if (! folderPath.isDirectory())
+        folderPath.createDirectory();
+}
+
+juce::File GlobalSettings::getSettingsFile() const
+{
+    if (folderPath == juce::File())
+        return {};
+    return folderPath.getChildFile (fileName);
+}
+
+bool GlobalSettings::loadFromFile (const juce::File& file)
+{
+    const auto xml = settings_file::readXml (file);
+    if (xml == nullptr)
+        return false;
+
+    const auto loaded = juce::ValueTree::fromXml (*xml);
+    if (! loaded.isValid())
+        return false;
+
+    settingsTree = loaded;
+    forgetChanges();
+    return true;
+}
+
+void GlobalSettings::save()
+{
+    const auto file = getSettingsFile();
+    // A save never creates the folder: that happens at construction only.
+    if (file == juce::File() || ! folderPath.isDirectory())
+        return;
+
+    const settings_file::ScopedWriteLock lock (folderPath.getChildFile (fileName + ".lock"), lockTimeoutMs);
+
+    // Merge into what the file holds now, so that another instance's saved changes stay.
+    juce::ValueTree merged;
+    if (file.existsAsFile())
+    {
+        if (const auto current = settings_file::readXml (file))
+            merged = juce::ValueTree::fromXml (*current);
+
+        if (merged.isValid())
+            merged = applyChangesTo (merged);
+        else if (file.getSize() > 0)
+            // Unreadable content is replaced by this instance's settings, but kept aside.
+            file.copyFileTo (folderPath.getChildFile (fileName + ".bak"));
+    }
+
+    if (! merged.isValid())
+        merged = settingsTree.createCopy();
+
+    const auto xml = merged.createXml();
+    if (xml == nullptr || ! xml->writeTo (file))
+        return;
+
+    if (merged.hasType (settingsTree.getType()))
+        settingsTree.copyPropertiesAndChildrenFrom (merged, nullptr);
+    else
+        settingsTree = merged;
+    forgetChanges();
+}
+
+juce::ValueTree GlobalSettings::applyChangesTo (juce::ValueTree base) const
+{
+    const auto switchNow = readSwitch (settingsTree);
+    if (switchChange.has_value() || switchNow != savedSwitch)
+        base.setProperty (networkDiscoveryKey, switchNow, nullptr);
+
+    for (const auto& change : nameChanges)
+    {
+        if (change.deviceName.has_value())
+            storeName (base, change.serialNumber, *change.deviceName);
+        else
+            removeName (base, change.serialNumber);
+    }
+    return base;
+}
+
+void GlobalSettings::forgetChanges()
+{
+    nameChanges.clear();
+    switchChange.reset();
+    savedSwitch = readSwitch (settingsTree);
+}
+
+bool GlobalSettings::readSwitch (const juce::ValueTree& root) const
+{
+    // A boolean gives itself; a text is true for a non-zero leading number, "true" or
+    // "yes"; absent is false (the framework's var rules).
+    return static_cast<bool> (root.getProperty (networkDiscoveryKey));
+}
+
+bool GlobalSettings::isNetworkDiscoveryEnabled() const
+{
+    return readSwitch (settingsTree);
+}
+
+void GlobalSettings::setNetworkDiscoveryEnabled (bool enabled)
+{
+    settingsTree.setProperty (networkDiscoveryKey, enabled, nullptr);
+    switchChange = enabled;
+}
+
+juce::ValueTree GlobalSettings::findNames (const juce::ValueTree& root) const
+{
+    return root.getChildWithName (alternativeNamesKey);
+}
+
+void GlobalSettings::storeName (juce::ValueTree& root, const juce::String& serialNumber, const juce::String& deviceName) const
+{
+    auto names = findNames (root);
+    if (! names.isValid())
+    {
+        names = juce::ValueTree (alternativeNamesKey);
+        root.appendChild (names, nullptr);
+    }
+
+    for (auto child : names)
+    {
+        if (child.getProperty (serialNumberKey).toString() == serialNumber)
+        {
+            child.setProperty (deviceNameKey, deviceName, nullptr);
+            return;
+        }
+    }
+
+    juce::ValueTree entry (deviceType);
+    entry.setProperty (serialNumberKey, serialNumber, nullptr);
+    entry.setProperty (deviceNameKey, deviceName, nullptr);
+    names.appendChild (entry, nullptr);
+}
+
+void GlobalSettings::removeName (juce::ValueTree& root, const juce::String& serialNumber) const
+{
+    auto names = findNames (root);
+    for (auto child : names)
+    {
+        if (child.getProperty (serialNumberKey).toString() == serialNumber)
+        {
+            names.removeChild (child, nullptr);
+            return;
+        }
+    }
+}
+
+void GlobalSettings::setAlternativeDeviceName (const juce::String& serialNumber, const juce::String& deviceName)
+{
+    storeName (settingsTree, serialNumber, deviceName);
+    nameChanges.push_back ({ serialNumber, deviceName });
+}
+
+void GlobalSettings::removeAlternativeDeviceName (const juce::String& serialNumber)
+{
+    removeName (settingsTree, serialNumber);
+    nameChanges.push_back ({ serialNumber, std::nullopt });
+}
+
+juce::String GlobalSettings::getAlternativeDeviceName (const juce::String& serialNumber) const
+{
+    for (const auto& child : findNames (settingsTree))
+        if (child.getProperty (serialNumberKey).toString() == serialNumber)
+            return child.getProperty (deviceNameKey).toString();
+    return serialNumber;
+}
+
+juce::String GlobalSettings::findSerialForDeviceName (const juce::String& deviceName) const
+{
+    for (const auto& child : findNames (settingsTree))
+        if (child.getProperty (deviceNameKey).toString() == deviceName)
+            return child.getProperty (serialNumberKey).toString();
+    return deviceName;
+}
+
+bool GlobalSettings::isDeviceNameUnique (const juce::String& deviceName) const
+{
+    for (const auto& child : findNames (settingsTree))
+        if (child.getProperty (deviceNameKey).toString() == deviceName)
+            return false;
+    return true;
+}

@@ -1,0 +1,175 @@
+#include "core/SettingsFile.h"
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace settings_file
+{
+namespace
+{
+std::timed_mutex& processWriteLock()
+{
+    static std::timed_mutex lock;
+    return lock;
+}
+
+bool startsWithAt (const std::string& text, size_t position, const char* prefix)
+{
+    return text.compare (position, std::char_traits<char>::length (prefix), prefix) == 0;
+}
+
+bool hasDocumentType (const juce::String& text)
+{
+    return text.containsIgnoreCase ("<!DOCTYPE");
+}
+} // namespace
+
+bool isNestingWithin (const std::string& text, int maxDepth)
+{
+    int depth = 0;
+    size_t i = 0;
+    const auto n = text.size();
+
+    // Skips to just past the terminator; false when the text ends first.
+    const auto skipPast = [&] (const char* terminator) {
+        const auto end = text.find (terminator, i);
+        if (end == std::string::npos)
+            return false;
+        i = end + std::char_traits<char>::length (terminator);
+        return true;
+    };
+
+    while (i < n)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+
+        if (i + 1 >= n)
+            return true;
+
+        if (text[i + 1] == '/')
+        {
+            depth = depth > 0 ? depth - 1 : 0;
+            i += 2;
+            continue;
+        }
+
+        if (startsWithAt (text, i, "<!--"))
+        {
+            i += 4;
+            if (! skipPast ("-->"))
+                return true;
+            continue;
+        }
+
+        if (startsWithAt (text, i, "<![CDATA["))
+        {
+            i += 9;
+            if (! skipPast ("]]>"))
+                return true;
+            continue;
+        }
+
+        if (text[i + 1] == '?' || text[i + 1] == '!')
+        {
+            if (! skipPast (">"))
+                return true;
+            continue;
+        }
+
+        // An opening tag: find its end outside quoted attribute values.
+        char quote = 0;
+        size_t j = i + 1;
+        for (; j < n; ++j)
+        {
+            const auto c = text[j];
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                quote = c;
+            }
+            else if (c == '>')
+            {
+                break;
+            }
+        }
+
+        if (j >= n)
+            return true;
+
+        if (text[j - 1] != '/' && ++depth > maxDepth)
+            return false;
+
+        i = j + 1;
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return nullptr;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return nullptr;
+
+    // Read one byte past the limit, so that a file that grew since its size was asked
+    // is still caught.
+    juce::MemoryBlock bytes;
+    if (in.readIntoMemoryBlock (bytes, maxFileSize + 1) > (size_t) maxFileSize)
+        return nullptr;
+
+    const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    if (text.isEmpty() || hasDocumentType (text) || ! isNestingWithin (text.toStdString(), maxNestingDepth))
+        return nullptr;
+
+    return juce::XmlDocument::parse (text);
+}
+
+ScopedWriteLock::ScopedWriteLock (const juce::File& lockFile, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    ownsProcessLock = processWriteLock().try_lock_until (deadline);
+
+    fd = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+
+    while (::flock (fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            ::close (fd);
+            fd = -1;
+            return;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+}
+
+ScopedWriteLock::~ScopedWriteLock()
+{
+    if (fd >= 0)
+    {
+        ::flock (fd, LOCK_UN);
+        ::close (fd);
+    }
+
+    if (ownsProcessLock)
+        processWriteLock().unlock();
+}
+} // namespace settings_file

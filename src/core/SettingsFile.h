@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// Safe reading and exclusive writing of a small XML file that several instances and
+// processes share (settings.xml).
+namespace settings_file
+{
+// Larger files are not settings of ours.
+constexpr juce::int64 maxFileSize = 1024 * 1024;
+// The parser recurses per element; a deeper document is refused before it is parsed.
+constexpr int maxNestingDepth = 32;
+
+// The file's root element, or nullptr when the file is missing, unreadable, too large,
+// too deeply nested, carries a document type declaration (whose entities the parser
+// would expand) or is not well-formed XML.
+std::unique_ptr<juce::XmlElement> readXml (const juce::File& file);
+
+// Whether the XML text nests its elements no deeper than maxDepth. Approximate for
+// malformed text, which the parser rejects anyway.
+bool isNestingWithin (const std::string& text, int maxDepth);
+
+// Held by every writer of one file while it re-reads, merges and replaces it: a lock
+// within the process (POSIX file locks alone do not order two threads reliably) and an
+// flock on a lock file beside the target (other processes). Waits at most timeoutMs for
+// each; when the wait runs out the write goes ahead unlocked, so that a stuck writer
+// never costs the user's change.
+class ScopedWriteLock
+{
+public:
+    ScopedWriteLock (const juce::File& lockFile, int timeoutMs);
+    ~ScopedWriteLock();
+
+    bool isLocked() const noexcept { return ownsProcessLock && fd >= 0; }
+
+private:
+    bool ownsProcessLock = false;
+    int fd = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedWriteLock)
+};
+} // namespace settings_file
