@@ -33,7 +33,7 @@ private:
 class FrequencyConverter : public ParameterConverter
 {
 public:
-    explicit FrequencyConverter (const FrequencyBand& band) : band (band) {}
+    explicit FrequencyConverter (const FrequencyBand& tableBand) : band (tableBand) {}
     int toDevice (float value) const override;
     float fromDevice (int step) const override;
 
@@ -52,7 +52,7 @@ class HiCutFrequencyConverter : public FrequencyConverter { public: HiCutFrequen
 class BypassConverter : public ParameterConverter
 {
 public:
-    explicit BypassConverter (int highestStep = 2) : highestStep (highestStep) {}
+    explicit BypassConverter (int highestChoice = 2) : highestStep (highestChoice) {}
     int toDevice (float value) const override;
     float fromDevice (int step) const override;
 

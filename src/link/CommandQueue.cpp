@@ -32,13 +32,13 @@ void CommandQueue::post (const Command& command)
 
 void CommandQueue::postDisconnectUsb()
 {
-    post ({ CommandType::DisconnectUsb });
+    post ({ CommandType::DisconnectUsb, 0, 0.0f, 0, {} });
 }
 
 void CommandQueue::postConnectUsb (const juce::String& serialNumber)
 {
     post ({ CommandType::ConnectUsb, 0, 0.0f, 0, serialNumber });
-    post ({ CommandType::SendFullState });
+    post ({ CommandType::SendFullState, 0, 0.0f, 0, {} });
 }
 
 void CommandQueue::postConnectNetworkDevice (const juce::String& deviceId)
