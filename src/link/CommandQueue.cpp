@@ -32,13 +32,13 @@ void CommandQueue::post (const Command& command)
 
 void CommandQueue::postDisconnectUsb()
 {
-    post ({ CommandType::DisconnectUsb, 0, 0.0f, 0, {} });
+    post ({ CommandType::DisconnectUsb });
 }
 
 void CommandQueue::postConnectUsb (const juce::String& serialNumber)
 {
     post ({ CommandType::ConnectUsb, 0, 0.0f, 0, serialNumber });
-    post ({ CommandType::SendFullState, 0, 0.0f, 0, {} });
+    post ({ CommandType::SendFullState });
 }
 
 void CommandQueue::postConnectNetworkDevice (const juce::String& deviceId)

@@ -25,6 +25,12 @@ enum class CommandType : std::int32_t
 // the message thread.
 struct Command
 {
+    Command (CommandType commandType = CommandType::SetControl, std::int32_t index = 0, float stepValue = 0.0f,
+             std::int32_t delay = 0, juce::String commandText = {})
+        : type (commandType), controlIndex (index), value (stepValue), delayMs (delay), text (std::move (commandText))
+    {
+    }
+
     CommandType type = CommandType::SetControl;
     std::int32_t controlIndex = 0;
     float value = 0.0f;     // the unit's step; sent as the low byte of its truncation
