@@ -1,0 +1,356 @@
+#include "link/RemoteControl.h"
+
+#include "core/ParameterModel.h"
+#include "core/ParameterOperations.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int idleWaitMs = 1;
+constexpr int controlPrefixBytes = 34; // both channels' controls, not the mode
+} // namespace
+
+RemoteControl::RemoteControl (juce::AudioProcessorValueTreeState& state, const std::map<int, std::string>* indexToId)
+    : juce::Thread ("Halvorine Hid Control Thread"),
+      hidDevice (tk4VendorId),
+      parameters (state),
+      readBuffer (static_cast<size_t> (stateBufferSize), 0),
+      previousDeviceState (static_cast<size_t> (stateBufferSize), 0),
+      deviceState (makeDeviceState()),
+      controlIndexToParameterId (indexToId),
+      networkController (commandQueue),
+      modeParameter (state.getParameter ("mode"))
+{
+    hid_init();
+    startThread();
+}
+
+RemoteControl::~RemoteControl()
+{
+    // Every wait of the worker is cut short by this request, so the limit is never reached.
+    stopThread (1000);
+    closeUsbDevice();
+    cancelPendingUpdate();
+}
+
+//==============================================================================
+void RemoteControl::setParameter (const juce::String& parameterId, float value)
+{
+    // Runs on the host's threads, the audio thread included: no exceptions, no locks but
+    // the queue's.
+    const auto* info = findParameterInfo (parameterId.toStdString());
+    if (info == nullptr || info->converter == nullptr)
+        return;
+    const auto step = info->converter->toDevice (value);
+    commandQueue.post ({ CommandType::SetParameter, info->controlIndex, static_cast<float> (step) });
+}
+
+FirmwareVersion RemoteControl::getFirmwareVersion()
+{
+    const juce::ScopedLock sl (versionLock);
+    return firmwareVersion;
+}
+
+juce::StringArray RemoteControl::getUsbDeviceSerials() { return hidDevice.getSerials(); }
+bool RemoteControl::isUsbConnected() { return hidDevice.isOpen(); }
+void RemoteControl::refreshUsbDevices() { hidDevice.refreshDevices(); }
+
+void RemoteControl::restorePreviousDeviceState()
+{
+    if (! previousDeviceStateCaptured)
+        return;
+    applyDeviceStateToParameters (*controlIndexToParameterId, previousDeviceState, parameters);
+}
+
+//==============================================================================
+void RemoteControl::run()
+{
+    auto& pending = commandQueue.getDeque();
+    while (! threadShouldExit())
+    {
+        if (pending.size() != 0)
+        {
+            const auto command = pending.front();
+            dispatchUsbCommand (command);
+            dispatchNetworkCommand (command);
+            pending.pop();
+            continue;
+        }
+
+        pollUsb();
+        pollNetwork();
+        if (pending.size() == 0)
+            wait (idleWaitMs);
+    }
+}
+
+void RemoteControl::pollUsb()
+{
+    if (! hidDevice.isOpen())
+        return;
+    const auto count = hidDevice.read (readBuffer, 0);
+    handleDeviceMessage (readBuffer, count);
+}
+
+void RemoteControl::pollNetwork()
+{
+    auto& link = networkController.getLink();
+    if (! link.isOpen())
+        return;
+
+    const auto count = link.receive (readBuffer.data(), stateBufferSize - 1);
+    if (count <= 0)
+        return;
+
+    handleDeviceMessage (readBuffer, count);
+    FirmwareVersion version;
+    if (isLinkDroppedDatagram (readBuffer.data(), static_cast<size_t> (count)))
+        link.disconnect();
+    else if (readVersionDatagram (readBuffer.data(), static_cast<size_t> (count), version))
+        setFirmwareVersion (version);
+}
+
+bool RemoteControl::isStereo() const
+{
+    const auto mode = modeParameter != nullptr ? modeParameter->getValue() : 0.0f;
+    return mode > 0.0f && mode < 1.0f;
+}
+
+void RemoteControl::handleDeviceMessage (const std::vector<std::uint8_t>& buffer, int count)
+{
+    if (count != 2 || buffer.size() < 2 || buffer[0] > modeControlIndex)
+        return;
+
+    int index = buffer[0];
+    const auto value = buffer[1];
+    const auto isRightChannel = index >= channelControlCount && index < 2 * channelControlCount;
+    if (isStereo() && isRightChannel)
+        index = getPartnerControlIndex (*controlIndexToParameterId, static_cast<std::uint8_t> (index));
+
+    if (index == modeControlIndex)
+        copyLeftParametersToRight (parameters);
+
+    deviceEvents.push ({ CommandType::SetControl, index, static_cast<float> (value) });
+    triggerAsyncUpdate();
+    echoList.add (static_cast<std::uint8_t> (index), value);
+}
+
+void RemoteControl::handleAsyncUpdate()
+{
+    while (deviceEvents.size() != 0)
+    {
+        const auto event = deviceEvents.front();
+        deviceEvents.pop();
+
+        const auto found = controlIndexToParameterId->find (event.controlIndex);
+        if (found == controlIndexToParameterId->end())
+            continue;
+        const auto* info = findParameterInfo (found->second);
+        auto* parameter = parameters.getParameter (found->second);
+        if (info == nullptr || parameter == nullptr)
+            continue;
+
+        const auto value = info->converter->fromDevice (static_cast<int> (event.value));
+        // The parameter's own value, not the tree's text, which can lag behind it.
+        if (value == parameters.getRawParameterValue (found->second)->load())
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
+        parameter->endChangeGesture();
+    }
+}
+
+//==============================================================================
+bool RemoteControl::isEcho (const Command& command)
+{
+    return echoList.contains (command.controlIndex, commandValueByte (command.value));
+}
+
+void RemoteControl::writeParametersIntoState()
+{
+    writeParametersToDeviceState (*controlIndexToParameterId, deviceState, parameters);
+}
+
+void RemoteControl::sendFullState()
+{
+    hidDevice.writeReport (buildFullStateReport (deviceState));
+}
+
+void RemoteControl::dispatchUsbCommand (const Command& command)
+{
+    const auto value = commandValueByte (command.value);
+    switch (command.type)
+    {
+        case CommandType::SetControl:
+            if (hidDevice.isOpen() && ! isEcho (command))
+            {
+                hidDevice.sendControl (command);
+                if (command.delayMs > 0)
+                    wait (command.delayMs);
+            }
+            break;
+        case CommandType::DisconnectUsb:
+            closeUsbDevice();
+            break;
+        case CommandType::ConnectUsb:
+            connectBySerial (command.text);
+            break;
+        case CommandType::SetBrightness:
+            if (hidDevice.isOpen())
+            {
+                networkInfo.setBrightness (value);
+                hidDevice.writeReport (buildControlReport (brightnessControlIndex, value));
+            }
+            break;
+        case CommandType::RestoreDeviceState:
+            if (hidDevice.isOpen())
+                restorePreviousDeviceState();
+            break;
+        case CommandType::SendFullState:
+            if (hidDevice.isOpen())
+            {
+                writeParametersIntoState();
+                sendFullState();
+            }
+            break;
+        case CommandType::SetParameter:
+            if (hidDevice.isOpen() && ! isEcho (command))
+            {
+                writeParametersIntoState();
+                if (command.controlIndex >= 0 && static_cast<size_t> (command.controlIndex) < deviceState.size())
+                    deviceState[static_cast<size_t> (command.controlIndex)] = value;
+                sendFullState();
+            }
+            break;
+        case CommandType::SendNetworkSettings:
+            if (hidDevice.isOpen())
+            {
+                std::vector<std::uint8_t> report;
+                if (buildNetworkSettingsReport (command, report))
+                    hidDevice.writeReport (report);
+            }
+            break;
+        case CommandType::ConnectNetworkDevice:
+        case CommandType::DisconnectNetwork:
+        default:
+            break;
+    }
+}
+
+void RemoteControl::dispatchNetworkCommand (const Command& command)
+{
+    auto& link = networkController.getLink();
+    const auto value = commandValueByte (command.value);
+    switch (command.type)
+    {
+        case CommandType::SetControl:
+        case CommandType::SetParameter:
+            if (link.isConnected() && ! isEcho (command))
+                link.send (static_cast<std::uint8_t> (command.controlIndex), value);
+            break;
+        case CommandType::ConnectNetworkDevice:
+        {
+            const auto address = networkController.getIpAddressForDevice (command.text);
+            if (address.isNotEmpty())
+                connectNetwork (address);
+            break;
+        }
+        case CommandType::DisconnectNetwork:
+            link.disconnect();
+            break;
+        case CommandType::SetBrightness:
+            if (link.isConnected())
+            {
+                networkInfo.setBrightness (value);
+                link.send (static_cast<std::uint8_t> (brightnessControlIndex), value);
+            }
+            break;
+        case CommandType::RestoreDeviceState:
+            if (link.isConnected())
+                restorePreviousDeviceState();
+            break;
+        case CommandType::SendFullState:
+            if (link.isConnected())
+            {
+                writeParametersIntoState();
+                const auto datagram = buildFullStateDatagram (deviceState);
+                link.sendBytes (datagram.data(), static_cast<int> (datagram.size()));
+            }
+            break;
+        case CommandType::DisconnectUsb:
+        case CommandType::ConnectUsb:
+        case CommandType::SendNetworkSettings:
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void RemoteControl::connectBySerial (const juce::String& serialNumber)
+{
+    std::vector<std::uint8_t> state (static_cast<size_t> (stateBufferSize), 0);
+    bool stateReceived = false;
+    const auto opened = hidDevice.openBySerial (serialNumber, state, &stateReceived);
+
+    // Only a real answer is the unit's state: a zeroed buffer must never become the state
+    // that a later restore puts on the parameters.
+    if (stateReceived)
+        capturePreviousDeviceState (state);
+
+    if (! opened)
+        return;
+
+    setFirmwareVersion (hidDevice.readFirmwareVersion());
+    if (stateReceived)
+    {
+        const juce::ScopedLock sl (networkInfo.lock);
+        networkInfo.parseDeviceState (state);
+    }
+    networkController.getLink().disconnect(); // one transport at a time
+}
+
+void RemoteControl::connectNetwork (const juce::String& address)
+{
+    auto& link = networkController.getLink();
+    std::vector<std::uint8_t> state (static_cast<size_t> (stateBufferSize), 0);
+    bool stateReceived = false;
+    link.connect (address, state, &stateReceived);
+
+    if (stateReceived)
+    {
+        capturePreviousDeviceState (state);
+        const juce::ScopedLock sl (networkInfo.lock);
+        networkInfo.parseDeviceState (state);
+    }
+
+    link.send (LinkMessage::prefix, LinkMessage::version);
+    // The device manager relies on this close when it moves a unit from USB to the network.
+    closeUsbDevice();
+}
+
+void RemoteControl::capturePreviousDeviceState (const std::vector<std::uint8_t>& received)
+{
+    writeParametersIntoState();
+    if (received.size() < controlPrefixBytes)
+        return;
+    if (! std::equal (deviceState.begin(), deviceState.begin() + controlPrefixBytes, received.begin()))
+    {
+        previousDeviceState = received;
+        previousDeviceStateCaptured = true;
+    }
+}
+
+void RemoteControl::closeUsbDevice()
+{
+    hidDevice.close();
+    setFirmwareVersion ({});
+}
+
+void RemoteControl::setFirmwareVersion (FirmwareVersion version)
+{
+    const juce::ScopedLock sl (versionLock);
+    firmwareVersion = version;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "link/CommandQueue.h"
+#include "link/EchoList.h"
+#include "link/HidDevice.h"
+#include "link/IRemoteControl.h"
+#include "link/NetworkController.h"
+#include "link/NetworkInfo.h"
+#include "link/UnitProtocol.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The hardware link of one processor. Its worker thread carries out the queued commands
+// on USB and then on the network, and, whenever nothing is queued, polls both for the
+// unit's messages; those reach the parameters on the message thread.
+class RemoteControl : public juce::Thread,
+                      public juce::AsyncUpdater,
+                      public IRemoteControl
+{
+public:
+    RemoteControl (juce::AudioProcessorValueTreeState& parameters, const std::map<int, std::string>* controlIndexToParameterId);
+    ~RemoteControl() override;
+
+    void setParameter (const juce::String& parameterId, float value) override;
+    FirmwareVersion getFirmwareVersion() override;
+    CommandQueue& getCommandQueue() override { return commandQueue; }
+    NetworkControl& getNetworkControl() override { return networkController; }
+    juce::StringArray getUsbDeviceSerials() override;
+    bool isUsbConnected() override;
+    void refreshUsbDevices() override;
+    void restorePreviousDeviceState() override;
+    NetworkInfo& getNetworkInfo() override { return networkInfo; }
+    void run() override;
+    void handleAsyncUpdate() override;
+
+private:
+    void dispatchUsbCommand (const Command& command);
+    void dispatchNetworkCommand (const Command& command);
+    void pollUsb();
+    void pollNetwork();
+    void handleDeviceMessage (const std::vector<std::uint8_t>& buffer, int count);
+    bool isEcho (const Command& command);
+    void writeParametersIntoState();
+    void sendFullState();
+    void connectBySerial (const juce::String& serialNumber);
+    void connectNetwork (const juce::String& address);
+    void capturePreviousDeviceState (const std::vector<std::uint8_t>& received);
+    void closeUsbDevice();
+    void setFirmwareVersion (FirmwareVersion version);
+    bool isStereo() const;
+
+    HidDevice hidDevice;
+    juce::AudioProcessorValueTreeState& parameters;
+    const int stateBufferSize = static_cast<int> (::stateBufferSize);
+    std::vector<std::uint8_t> readBuffer;
+    std::vector<std::uint8_t> previousDeviceState;
+    bool previousDeviceStateCaptured = false; // only a real state reply is ever restored
+    DeviceState deviceState;
+    EchoList echoList;
+    const std::map<int, std::string>* controlIndexToParameterId;
+    CommandDeque deviceEvents;
+    CommandQueue commandQueue;
+    NetworkController networkController;
+    NetworkInfo networkInfo;
+    juce::CriticalSection versionLock;
+    FirmwareVersion firmwareVersion;
+    juce::RangedAudioParameter* modeParameter;
+
+    JUCE_DECLARE_NON_COPYABLE (RemoteControl)
+};
