@@ -1,0 +1,272 @@
+#include "core/PluginProcessor.h"
+#include "link/EchoList.h"
+#include "link/NetworkDiscovery.h"
+#include "link/RemoteControl.h"
+#include "support/MessagePump.h"
+#include "support/ScopedHome.h"
+#include "support/SimulatedNetworkUnit.h"
+#include "support/SimulatedUsbUnit.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::pumpMessages;
+using testing_support::pumpUntil;
+using testing_support::SimulatedNetworkUnit;
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+// A link of its own over a processor's parameters, beside the processor's link, so the
+// test drives it alone with commands.
+struct RemoteControlFixture : public ::testing::Test
+{
+    testing_support::ScopedHome home;
+    std::unique_ptr<AudioPluginAudioProcessor> processor = std::make_unique<AudioPluginAudioProcessor>();
+    juce::AudioProcessorValueTreeState& parameters = processor->getParameterState();
+    std::unique_ptr<RemoteControl> link = std::make_unique<RemoteControl> (parameters, &processor->getControlIndexToParameterId());
+
+    RemoteControlFixture() { tk4sim_reset(); }
+    ~RemoteControlFixture() override
+    {
+        link.reset();
+        NetworkDiscovery::discoveredDevices().clear();
+        tk4sim_reset();
+    }
+
+    void post (Command command) { link->getCommandQueue().post (command); }
+
+    bool drained (int timeoutMs = 5000)
+    {
+        return pumpUntil ([this] { return link->getCommandQueue().getDeque().size() == 0; }, timeoutMs);
+    }
+
+    int plugUsbUnit (const char* serial, const Bytes& state = Bytes (61, 0))
+    {
+        const auto unit = tk4sim_add_unit (serial, TK4SIM_DEFAULT_PRODUCT_ID);
+        tk4sim_set_state (unit, state.data());
+        tk4sim_set_version (unit, 1, 0, 3);
+        link->refreshUsbDevices();
+        return unit;
+    }
+
+    void connectUsb (const char* serial)
+    {
+        link->getCommandQueue().postConnectUsb (serial);
+        ASSERT_TRUE (drained());
+        ASSERT_TRUE (link->isUsbConnected());
+    }
+
+    std::vector<Bytes> reports (int unit)
+    {
+        std::vector<Bytes> all;
+        for (int i = 0; i < tk4sim_report_count (unit); ++i)
+        {
+            Bytes report (64);
+            report.resize (static_cast<size_t> (tk4sim_get_report (unit, i, report.data(), 64)));
+            all.push_back (report);
+        }
+        return all;
+    }
+
+    void setPlain (const char* id, float value)
+    {
+        auto* parameter = parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    float plain (const char* id) { return parameters.getRawParameterValue (id)->load(); }
+};
+
+bool hasControlReport (const std::vector<Bytes>& reports, int index, int value)
+{
+    for (const auto& r : reports)
+        if (r.size() >= 3 && r[0] == 0x02 && r[1] == index && r[2] == value)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST (EchoList, ForgetsEntriesOlderThanTwoHundredMilliseconds)
+{
+    EchoList echoes;
+    const auto start = EchoList::Clock::now();
+    echoes.add (3, 7, start);
+    EXPECT_TRUE (echoes.contains (3, 7, start + std::chrono::milliseconds (200)));
+    EXPECT_FALSE (echoes.contains (3, 8, start + std::chrono::milliseconds (200)));
+    EXPECT_FALSE (echoes.contains (4, 7, start + std::chrono::milliseconds (200)));
+    EXPECT_FALSE (echoes.contains (3, 7, start + std::chrono::milliseconds (201)));
+    EXPECT_EQ (echoes.size(), 0u);
+}
+
+TEST_F (RemoteControlFixture, UsbConnectReadsTheUnitAndSendsTheFullState)
+{
+    Bytes unitState (61, 0);
+    unitState[37] = 120;
+    unitState[43] = 192; unitState[44] = 168; unitState[45] = 1; unitState[46] = 20;
+    const auto unit = plugUsbUnit ("SER-1", unitState);
+    setPlain ("gain_lo_left", 5.0f);
+
+    connectUsb ("SER-1");
+    EXPECT_EQ (link->getFirmwareVersion(), (FirmwareVersion { 1, 0, 3 }));
+    {
+        const juce::ScopedLock sl (link->getNetworkInfo().lock);
+        EXPECT_EQ (link->getNetworkInfo().brightness, 120);
+        EXPECT_EQ (link->getNetworkInfo().ipAddress, "192.168.1.20");
+    }
+    const auto written = reports (unit);
+    ASSERT_FALSE (written.empty());
+    const auto& full = written.back();
+    ASSERT_EQ (full.size(), 63u);
+    EXPECT_EQ (full[0], 0x04);
+    EXPECT_EQ (full[1], 0x01);
+    EXPECT_EQ (full[2 + 3], 30); // gain_lo_left at +5
+
+    post ({ CommandType::DisconnectUsb });
+    ASSERT_TRUE (drained());
+    EXPECT_FALSE (link->isUsbConnected());
+    EXPECT_EQ (link->getFirmwareVersion(), FirmwareVersion {});
+}
+
+TEST_F (RemoteControlFixture, ParameterChangesReachTheUnitAsItsFullState)
+{
+    const auto unit = plugUsbUnit ("SER-1");
+    connectUsb ("SER-1");
+    tk4sim_clear_reports (unit);
+
+    link->setParameter ("hi_right", 25000.0f); // index 19, step 40
+    ASSERT_TRUE (drained());
+    Bytes state (61);
+    tk4sim_get_state (unit, state.data());
+    EXPECT_EQ (state[19], 40);
+}
+
+TEST_F (RemoteControlFixture, UnitMessagesMoveParametersAndAreNotEchoed)
+{
+    const auto unit = plugUsbUnit ("SER-1");
+    connectUsb ("SER-1");
+    tk4sim_clear_reports (unit);
+
+    tk4sim_send_control (unit, 3, 30); // gain_lo_left to +5
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_lo_left") == 5.0f; }));
+
+    // The change it causes comes back as SetParameter within 200 ms: not sent.
+    link->setParameter ("gain_lo_left", 5.0f);
+    ASSERT_TRUE (drained());
+    EXPECT_TRUE (reports (unit).empty());
+
+    // Brightness is never taken for an echo.
+    tk4sim_send_control (unit, 37, 9);
+    pumpMessages (20);
+    post ({ CommandType::SetBrightness, 37, 9.0f });
+    ASSERT_TRUE (drained());
+    EXPECT_TRUE (hasControlReport (reports (unit), 37, 9));
+}
+
+TEST_F (RemoteControlFixture, InStereoARightChannelMessageMovesTheLeftParameter)
+{
+    const auto unit = plugUsbUnit ("SER-1");
+    connectUsb ("SER-1");
+
+    setPlain ("mode", 1.0f); // Stereo
+    tk4sim_send_control (unit, 20, 30); // gain_lo_right
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_lo_left") == 5.0f; }));
+    EXPECT_EQ (plain ("gain_lo_right"), 0.0f);
+
+    setPlain ("mode", 0.0f); // Dual Mono
+    tk4sim_send_control (unit, 20, 10);
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_lo_right") == -5.0f; }));
+}
+
+TEST_F (RemoteControlFixture, AModeMessageCopiesTheLeftChannelOntoTheRight)
+{
+    const auto unit = plugUsbUnit ("SER-1");
+    connectUsb ("SER-1");
+    setPlain ("gain_hi_left", -3.0f);
+
+    tk4sim_send_control (unit, 34, 2);
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("mode") == 2.0f; }));
+    pumpMessages (20);
+    EXPECT_EQ (plain ("gain_hi_right"), -3.0f);
+}
+
+TEST_F (RemoteControlFixture, MalformedUnitMessagesChangeNothing)
+{
+    const auto unit = plugUsbUnit ("SER-1");
+    connectUsb ("SER-1");
+
+    const Bytes messages[] { { 0x02, 35, 1 }, { 0x02, 200, 40 }, { 0x02, 3 }, { 0x02 } };
+    for (const auto& m : messages)
+        tk4sim_send_input (unit, m.data(), static_cast<int> (m.size()));
+    pumpMessages (100);
+    EXPECT_EQ (plain ("gain_lo_left"), 0.0f);
+    EXPECT_EQ (plain ("lo_left"), 100.0f);
+}
+
+TEST_F (RemoteControlFixture, AnUnansweredConnectLeavesNothingToRestore)
+{
+    const auto unit = plugUsbUnit ("SER-1");
+    tk4sim_set_answer_mode (unit, TK4SIM_ANSWER_NEVER, 0);
+    connectUsb ("SER-1");
+    setPlain ("gain_mid_left", 4.0f);
+
+    post ({ CommandType::RestoreDeviceState });
+    ASSERT_TRUE (drained());
+    pumpMessages (50);
+    EXPECT_EQ (plain ("gain_mid_left"), 4.0f);
+}
+
+TEST_F (RemoteControlFixture, RestoreAppliesTheStateTheUnitHadAtConnect)
+{
+    Bytes unitState (61, 0);
+    for (int i = 0; i < 35; ++i)
+        unitState[static_cast<size_t> (i)] = 20;
+    unitState[34] = 0;
+    unitState[5] = 40; // gain_hi_left +10
+    plugUsbUnit ("SER-1", unitState);
+    connectUsb ("SER-1");
+
+    post ({ CommandType::RestoreDeviceState });
+    ASSERT_TRUE (drained());
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_hi_left") == 10.0f; }));
+}
+
+TEST_F (RemoteControlFixture, NetworkLinkCarriesControlsVersionAndTheUnitsDrop)
+{
+    SimulatedNetworkUnit unit;
+    ASSERT_TRUE (unit.isListening());
+    NetworkDiscovery::discoveredDevices().set ("NET-1", { "127.0.0.1", "NET-1", seenDevice });
+
+    link->getCommandQueue().postConnectNetworkDevice ("NET-1");
+    post ({ CommandType::SendFullState });
+    ASSERT_TRUE (drained (15000));
+    ASSERT_TRUE (link->getNetworkControl().isConnected());
+    EXPECT_TRUE (unit.waitForDatagram ([] (const auto& d) { return d.bytes.size() == 78; }, 2000));
+    ASSERT_TRUE (pumpUntil ([this] { return link->getFirmwareVersion() == FirmwareVersion { 1, 0, 5 }; }));
+
+    link->setParameter ("gain_mid_right", 10.0f); // index 21, step 40
+    EXPECT_TRUE (unit.waitForDatagram ({ 21, 40 }, 2000));
+
+    // A six-byte version-like message changes nothing; the drop ends the link.
+    unit.sendToHost ({ 39, 3, 9, 9, 9, 9 });
+    unit.sendControl (6, 30); // gain_input_left +10
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_input_left") == 10.0f; }));
+    EXPECT_EQ (link->getFirmwareVersion(), (FirmwareVersion { 1, 0, 5 }));
+
+    unit.dropLink();
+    ASSERT_TRUE (pumpUntil ([this] { return ! link->getNetworkControl().isConnected(); }));
+}
+
+TEST_F (RemoteControlFixture, StoppingDuringASilentConnectReturnsWithinTheLimit)
+{
+    SimulatedNetworkUnit::Options options;
+    options.connectReply = SimulatedNetworkUnit::ConnectReply::silence;
+    SimulatedNetworkUnit unit (options);
+    NetworkDiscovery::discoveredDevices().set ("NET-1", { "127.0.0.1", "NET-1", seenDevice });
+    link->getCommandQueue().postConnectNetworkDevice ("NET-1");
+    ASSERT_TRUE (unit.waitForDatagram ({ 39, 1 }, 5000));
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    link.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+}
