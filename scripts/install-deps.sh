@@ -9,7 +9,7 @@ packages=(
   libhidapi-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  avahi-daemon avahi-utils iproute2
+  avahi-daemon avahi-utils dbus-daemon iproute2
   xvfb xauth
   libfontconfig1-dev libxcursor-dev
 )

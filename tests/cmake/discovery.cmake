@@ -9,11 +9,18 @@ target_compile_definitions(mdns_packet_tests PRIVATE TK4_MDNS_DATA_DIR="${TK4_MD
 
 # Fixtures for tests that need a second host on a LAN of their own.
 add_library(tk4_lan_support STATIC
+    ${CMAKE_SOURCE_DIR}/tests/support/AvahiResponder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/PeerNamespace.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/TestProcess.cpp)
 target_include_directories(tk4_lan_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 
 tk4_add_test(network_discovery_tests NETNS
     SOURCES link/NetworkDiscoveryTest.cpp
+    LIBRARIES tk4_lan_support
+    LABELS link discovery)
+
+# Needs avahi-daemon, avahi-utils and dbus-daemon (scripts/install-deps.sh).
+tk4_add_test(avahi_discovery_tests NETNS
+    SOURCES link/AvahiDiscoveryTest.cpp
     LIBRARIES tk4_lan_support
     LABELS link discovery)

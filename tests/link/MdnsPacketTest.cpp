@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 using testing_support::MdnsMessageBuilder;
+
+namespace mdns
+{
+void PrintTo (const UnitRecord& r, std::ostream* os)
+{
+    *os << "{ ID \"" << r.unitId << "\", address \"" << r.ipAddress << "\", " << (r.counts ? "counts" : "ignored") << " }";
+}
+} // namespace mdns
 
 namespace
 {

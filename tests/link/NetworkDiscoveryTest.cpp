@@ -3,6 +3,7 @@
 // messages. Runs in a network namespace of its own.
 #include "link/MdnsPacket.h"
 #include "link/NetworkDiscovery.h"
+#include "support/DiscoveryPrinters.h"
 #include "support/MdnsMessageBuilder.h"
 #include "support/PeerNamespace.h"
 
