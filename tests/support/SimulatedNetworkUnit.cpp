@@ -1,0 +1,263 @@
+#include "support/SimulatedNetworkUnit.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace testing_support
+{
+namespace
+{
+constexpr std::uint8_t linkMessage = 39;
+constexpr std::uint8_t connectRequest = 1;
+constexpr std::uint8_t versionRequest = 3;
+constexpr std::size_t fullStateSize = 78;
+constexpr std::size_t controlBlockSize = 35; // what the host writes of the full state
+constexpr int pollSliceMs = 10;              // how soon the thread notices a stop
+
+bool makeAddress (const std::string& text, std::uint16_t port, sockaddr_in& out)
+{
+    std::memset (&out, 0, sizeof (out));
+    out.sin_family = AF_INET;
+    out.sin_port = htons (port);
+    return inet_pton (AF_INET, text.c_str(), &out.sin_addr) == 1;
+}
+} // namespace
+
+SimulatedNetworkUnit::SimulatedNetworkUnit() : SimulatedNetworkUnit (Options {}) {}
+
+SimulatedNetworkUnit::SimulatedNetworkUnit (Options unitOptions)
+    : options (std::move (unitOptions)), state (options.initialState), connectReply (options.connectReply)
+{
+    sockaddr_in local {};
+    if (! makeAddress (options.address, options.port, local))
+        return;
+
+    fd = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+
+    socklen_t length = sizeof (local);
+    if (::bind (fd, reinterpret_cast<const sockaddr*> (&local), sizeof (local)) != 0
+        || ::getsockname (fd, reinterpret_cast<sockaddr*> (&local), &length) != 0)
+    {
+        ::close (fd);
+        fd = -1;
+        return;
+    }
+
+    boundPort = ntohs (local.sin_port);
+    thread = std::thread ([this] { run(); });
+}
+
+SimulatedNetworkUnit::~SimulatedNetworkUnit()
+{
+    stopping.store (true);
+
+    if (thread.joinable())
+        thread.join();
+
+    if (fd >= 0)
+        ::close (fd);
+}
+
+void SimulatedNetworkUnit::run()
+{
+    std::uint8_t buffer[2048];
+
+    while (! stopping.load())
+    {
+        pollfd entry { fd, POLLIN, 0 };
+
+        if (::poll (&entry, 1, pollSliceMs) > 0 && (entry.revents & POLLIN) != 0)
+        {
+            for (;;)
+            {
+                sockaddr_in sender {};
+                socklen_t length = sizeof (sender);
+                const auto count = ::recvfrom (fd, buffer, sizeof (buffer), MSG_DONTWAIT,
+                                               reinterpret_cast<sockaddr*> (&sender), &length);
+                if (count < 0)
+                    break;
+
+                handle (Bytes (buffer, buffer + count), sender);
+            }
+        }
+
+        sendDue();
+    }
+}
+
+void SimulatedNetworkUnit::handle (const Bytes& bytes, const sockaddr_in& sender)
+{
+    char senderText[INET_ADDRSTRLEN] {};
+    ::inet_ntop (AF_INET, &sender.sin_addr, senderText, sizeof (senderText));
+
+    const bool isConnectRequest = bytes.size() == 2 && bytes[0] == linkMessage && bytes[1] == connectRequest;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        log.push_back ({ bytes, std::chrono::steady_clock::now(), senderText, ntohs (sender.sin_port) });
+
+        // Known as soon as the request shows in the log, so a test can send to it at once.
+        if (isConnectRequest)
+        {
+            host = sender;
+            haveHost = true;
+        }
+        else if (bytes.size() == 2 && bytes[0] != linkMessage && bytes[0] < stateSize)
+        {
+            state[bytes[0]] = bytes[1];
+        }
+        else if (bytes.size() == fullStateSize)
+        {
+            std::copy (bytes.begin(), bytes.begin() + controlBlockSize, state.begin());
+        }
+    }
+    logChanged.notify_all();
+
+    if (isConnectRequest)
+        answerConnect (sender);
+    else if (bytes.size() == 2 && bytes[0] == linkMessage && bytes[1] == versionRequest)
+        sendTo (sender, { linkMessage, versionRequest, options.firmwareVersion[0],
+                          options.firmwareVersion[1], options.firmwareVersion[2] });
+}
+
+void SimulatedNetworkUnit::answerConnect (const sockaddr_in& sender)
+{
+    Bytes reply { linkMessage, connectRequest };
+    ConnectReply mode;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        mode = connectReply;
+        reply.insert (reply.end(), state.begin(), state.end());
+    }
+
+    switch (mode)
+    {
+        case ConnectReply::fullState:
+            sendTo (sender, reply);
+            break;
+        case ConnectReply::shortReply:
+            sendTo (sender, { linkMessage, connectRequest });
+            break;
+        case ConnectReply::wrongFirst:
+            sendTo (sender, { 20, 7 });
+            sendTo (sender, reply);
+            break;
+        case ConnectReply::silence:
+            break;
+        case ConnectReply::late:
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            scheduled.push_back ({ std::chrono::steady_clock::now() + std::chrono::milliseconds (options.lateReplyMs),
+                                   sender, reply });
+            break;
+        }
+    }
+}
+
+void SimulatedNetworkUnit::sendDue()
+{
+    std::vector<Scheduled> due;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        const auto now = std::chrono::steady_clock::now();
+        const auto firstLater = std::stable_partition (scheduled.begin(), scheduled.end(),
+                                                       [now] (const Scheduled& s) { return s.due <= now; });
+        due.assign (scheduled.begin(), firstLater);
+        scheduled.erase (scheduled.begin(), firstLater);
+    }
+
+    for (const auto& s : due)
+        sendTo (s.target, s.bytes);
+}
+
+bool SimulatedNetworkUnit::sendTo (const sockaddr_in& target, const Bytes& bytes) const
+{
+    const auto sent = ::sendto (fd, bytes.data(), bytes.size(), 0,
+                                reinterpret_cast<const sockaddr*> (&target), sizeof (target));
+    return sent == static_cast<ssize_t> (bytes.size());
+}
+
+bool SimulatedNetworkUnit::currentHost (sockaddr_in& target) const
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    target = host;
+    return haveHost;
+}
+
+SimulatedNetworkUnit::State SimulatedNetworkUnit::getState() const
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    return state;
+}
+
+void SimulatedNetworkUnit::setConnectReply (ConnectReply mode)
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    connectReply = mode;
+}
+
+std::vector<SimulatedNetworkUnit::Datagram> SimulatedNetworkUnit::getDatagrams() const
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    return log;
+}
+
+std::size_t SimulatedNetworkUnit::countDatagrams() const
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    return log.size();
+}
+
+void SimulatedNetworkUnit::clearDatagrams()
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    log.clear();
+}
+
+bool SimulatedNetworkUnit::waitForDatagram (const std::function<bool (const Datagram&)>& predicate, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock (mutex);
+    return logChanged.wait_for (lock, std::chrono::milliseconds (timeoutMs),
+                                [&] { return std::any_of (log.begin(), log.end(), predicate); });
+}
+
+bool SimulatedNetworkUnit::waitForDatagram (const Bytes& bytes, int timeoutMs) const
+{
+    return waitForDatagram ([&bytes] (const Datagram& d) { return d.bytes == bytes; }, timeoutMs);
+}
+
+bool SimulatedNetworkUnit::hasHost() const
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    return haveHost;
+}
+
+bool SimulatedNetworkUnit::sendToHost (const Bytes& bytes)
+{
+    sockaddr_in target {};
+    return isListening() && currentHost (target) && sendTo (target, bytes);
+}
+
+bool SimulatedNetworkUnit::sendToHostFrom (const std::string& sourceAddress, std::uint16_t sourcePort, const Bytes& bytes)
+{
+    sockaddr_in target {}, source {};
+    if (! currentHost (target) || ! makeAddress (sourceAddress, sourcePort, source))
+        return false;
+
+    const int other = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (other < 0)
+        return false;
+
+    const bool sent = ::bind (other, reinterpret_cast<const sockaddr*> (&source), sizeof (source)) == 0
+                      && ::sendto (other, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*> (&target),
+                                   sizeof (target)) == static_cast<ssize_t> (bytes.size());
+    ::close (other);
+    return sent;
+}
+} // namespace testing_support
