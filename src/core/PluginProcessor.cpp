@@ -14,11 +14,31 @@ juce::AudioProcessor::BusesProperties AudioPluginAudioProcessor::stereoInAndOut(
 
 AudioPluginAudioProcessor::AudioPluginAudioProcessor()
     : juce::AudioProcessor (stereoInAndOut()),
-      apvts (*this, nullptr, stateType, prepareParameterLayout (controlIndexToParameterId))
+      apvts (*this, nullptr, stateType, prepareParameterLayout (controlIndexToParameterId)),
+      modeParameter (apvts.getParameter ("mode")),
+      remoteControl (apvts, &controlIndexToParameterId),
+      deviceNotifier ("Halvorine Usb Notifier Thread", &remoteControl),
+      deviceManager (remoteControl),
+      deviceStateHolder (&apvts, &deviceManager, false)
 {
+    deviceNotifier.startThread();
+    deviceStateHolder.addDefaultDeviceNode();
+    if (deviceStateHolder.isNetworkDiscoveryEnabled())
+        deviceManager.enableNetworkDiscovery();
+    addParameterListeners (apvts, this);
+    startTimer (1000);
 }
 
-AudioPluginAudioProcessor::~AudioPluginAudioProcessor() = default;
+AudioPluginAudioProcessor::~AudioPluginAudioProcessor()
+{
+    remoteControl.getCommandQueue().post ({ CommandType::DisconnectUsb });
+    stopTimer();
+    // No change may reach the link while it is being torn down.
+    for (const auto& [id, info] : parameterTable)
+        apvts.removeParameterListener (id, this);
+    // The members go in reverse order: the settings holder, the device manager, the
+    // notifier (stopped within 1000 ms), then the link.
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout AudioPluginAudioProcessor::prepareParameterLayout (std::map<int, std::string>& map)
 {
@@ -66,15 +86,28 @@ void AudioPluginAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (const auto xml = apvts.copyState().createXml())
+    if (const auto xml = deviceStateHolder.createStateXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    deviceStateHolder.restoreStateXml (getXmlFromBinary (data, sizeInBytes));
+}
+
+void AudioPluginAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    // In Stereo the right channel follows the left: the unit gets only the left changes.
+    const auto mode = modeParameter->getValue();
+    const auto stereo = mode > 0.0f && mode < 1.0f;
+    if (stereo && parameterID != "mode" && ! isLeftChannelParameter (parameterID))
+        return;
+    remoteControl.setParameter (parameterID, newValue);
+}
+
+void AudioPluginAudioProcessor::timerCallback()
+{
+    deviceManager.update();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

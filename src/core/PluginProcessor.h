@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/DeviceStateHolder.h"
 #include "core/ParameterModel.h"
 #include "core/ParameterStateLifetime.h"
+#include "link/DeviceManager.h"
+#include "link/DeviceNotifier.h"
+#include "link/RemoteControl.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,8 +13,11 @@
 #include <string>
 
 // One plug-in instance. The unit does the audio: the processor passes it through
-// unaltered and presents the unit's controls as parameters.
-class AudioPluginAudioProcessor : public juce::AudioProcessor
+// unaltered, presents the unit's controls as parameters, hands every change to its
+// hardware link and drives the device manager once a second.
+class AudioPluginAudioProcessor : public juce::AudioProcessor,
+                                  public juce::AudioProcessorValueTreeState::Listener,
+                                  public juce::Timer
 {
 public:
     AudioPluginAudioProcessor();
@@ -40,6 +47,15 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // Whichever thread changed the parameter, the host's audio thread included.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Message thread.
+    void timerCallback() override;
+
+    DeviceStateHolder& getDeviceStateHolder() noexcept { return deviceStateHolder; }
+    IRemoteControl& getRemoteControl() noexcept { return remoteControl; }
+    IDeviceManager& getDeviceManager() noexcept { return deviceManager; }
+
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return apvts; }
     const std::map<int, std::string>& getControlIndexToParameterId() const noexcept { return controlIndexToParameterId; }
 
@@ -50,6 +66,11 @@ private:
     std::map<int, std::string> controlIndexToParameterId;
     juce::AudioProcessorValueTreeState apvts;
     ParameterStateLifetime apvtsLifetime { apvts };
+    juce::RangedAudioParameter* modeParameter = nullptr;
+    RemoteControl remoteControl;
+    DeviceNotifier deviceNotifier;
+    DeviceManager deviceManager;
+    DeviceStateHolder deviceStateHolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessor)
 };

@@ -1,10 +1,14 @@
+#include "support/ScopedHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The test's main thread is the message thread, as in a host.
+// The test's main thread is the message thread, as in a host. The whole program runs
+// under a home folder of its own, so no test touches the settings of the user running it.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    testing_support::ScopedHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
