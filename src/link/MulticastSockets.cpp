@@ -46,6 +46,9 @@ MulticastSockets::~MulticastSockets()
     close();
 }
 
+// IPv6 addresses are not filtered by their duplicate-address-detection state: the
+// sockets bind to the wildcard and join by interface index, so a tentative or deprecated
+// address neither fails nor changes anything; it only names the interface.
 std::optional<std::vector<MulticastSockets::LocalAddress>> MulticastSockets::listUsableAddresses()
 {
     ifaddrs* list = nullptr;

@@ -33,7 +33,11 @@ DiscoveredDeviceMap& NetworkDiscovery::discoveredDevices()
     return table;
 }
 
-NetworkDiscovery::NetworkDiscovery() : juce::Thread ("Halvorine Network Discovery Thread") {}
+NetworkDiscovery::NetworkDiscovery() : juce::Thread ("Halvorine Network Discovery Thread")
+{
+    // Built before any instance, the table also outlives every instance, even static ones.
+    discoveredDevices();
+}
 
 NetworkDiscovery::~NetworkDiscovery()
 {

@@ -2,6 +2,7 @@
 // socket opens), then against a second host on a veth link that sends crafted
 // messages. Runs in a network namespace of its own.
 #include "link/MdnsPacket.h"
+#include "link/MulticastSockets.h"
 #include "link/NetworkDiscovery.h"
 #include "support/DiscoveryPrinters.h"
 #include "support/MdnsMessageBuilder.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -121,6 +123,21 @@ TEST_F (NetworkDiscoveryTest, StopOfOneInstanceEmptiesTheTableOfAll)
     first.stopDiscovery();
     EXPECT_EQ (second.getDiscoveredDevices (seen), 0u);
     EXPECT_TRUE (second.isDiscovering());
+}
+
+TEST_F (NetworkDiscoveryTest, LoopbackIsNoAdapterAndSocketsStopAt32)
+{
+    // This namespace has only loopback: 127.0.0.1 and ::1 are left out.
+    const auto addresses = MulticastSockets::listUsableAddresses();
+    ASSERT_TRUE (addresses.has_value());
+    EXPECT_TRUE (addresses->empty());
+
+    // Forty addresses on one multicast-capable interface: the first 32 get a socket.
+    MulticastSockets::LocalAddress local;
+    local.interfaceIndex = if_nametoindex ("lo");
+    local.address = { 127, 0, 0, 2 };
+    MulticastSockets sockets;
+    EXPECT_EQ (sockets.open (std::vector<MulticastSockets::LocalAddress> (40, local)), 32u);
 }
 
 // Slow: one whole cycle, about 16 s.
