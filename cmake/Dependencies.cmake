@@ -17,6 +17,17 @@ if(TK4_BUILD_BENCHMARKS)
     find_package(benchmark REQUIRED)
 endif()
 
+# The JUCE modules of the product; no audio formats, no audio devices.
+set(TK4_JUCE_MODULES
+    juce::juce_core
+    juce::juce_events
+    juce::juce_data_structures
+    juce::juce_graphics
+    juce::juce_gui_basics
+    juce::juce_gui_extra
+    juce::juce_audio_basics
+    juce::juce_audio_processors)
+
 # The JUCE options every configuration of ours shares.
 add_library(tk4_juce_options INTERFACE)
 target_compile_definitions(tk4_juce_options INTERFACE

@@ -11,14 +11,7 @@ target_include_directories(TolvaneTK4Control PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 target_link_libraries(TolvaneTK4Control
     PRIVATE
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_gui_extra
-        juce::juce_audio_basics
-        juce::juce_audio_processors
+        ${TK4_JUCE_MODULES}
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
     PUBLIC

@@ -3,14 +3,7 @@
 add_library(tk4_test_juce STATIC)
 target_link_libraries(tk4_test_juce
     PRIVATE
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_gui_extra
-        juce::juce_audio_basics
-        juce::juce_audio_processors
+        ${TK4_JUCE_MODULES}
         juce::juce_recommended_config_flags
     PUBLIC
         tk4_juce_options
