@@ -13,8 +13,10 @@ using testing_support::ScopedHome;
 namespace
 {
 // Set in the environment of a child copy of this program, which then runs only the
-// writer case below: the names it stores start with this prefix.
+// writer case below: the names it stores start with the prefix, and it writes into the
+// parent's configuration folder (each test program runs under a fresh home of its own).
 constexpr const char* writerPrefixVariable = "TK4_SETTINGS_WRITER_PREFIX";
+constexpr const char* writerConfigVariable = "TK4_SETTINGS_WRITER_CONFIG";
 constexpr int namesPerWriter = 15;
 
 class GlobalSettingsTest : public ::testing::Test
@@ -293,10 +295,10 @@ TEST_F (GlobalSettingsTest, ConcurrentWriterProcessesLoseNoName)
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
     const juce::StringArray command { self, "--gtest_filter=GlobalSettingsWriter.StoresNamesWhenAskedTo" };
 
+    const ScopedEnvironmentVariable config (writerConfigVariable, home.getConfig().getFullPathName().toStdString());
     std::vector<std::unique_ptr<juce::ChildProcess>> writers;
     for (const auto* prefix : { "P", "Q" })
     {
-        // The child inherits the environment, this test's home included.
         const ScopedEnvironmentVariable role (writerPrefixVariable, std::string (prefix));
         writers.push_back (std::make_unique<juce::ChildProcess>());
         ASSERT_TRUE (writers.back()->start (command, 0));
@@ -319,8 +321,10 @@ TEST_F (GlobalSettingsTest, ConcurrentWriterProcessesLoseNoName)
 TEST (GlobalSettingsWriter, StoresNamesWhenAskedTo)
 {
     const char* prefix = std::getenv (writerPrefixVariable);
-    if (prefix == nullptr)
+    const char* config = std::getenv (writerConfigVariable);
+    if (prefix == nullptr || config == nullptr)
         GTEST_SKIP() << "runs only as a child of ConcurrentWriterProcessesLoseNoName";
+    const ScopedEnvironmentVariable xdg ("XDG_CONFIG_HOME", std::string (config));
     storeNumberedNames (prefix, namesPerWriter);
 }
 
