@@ -1,7 +1,9 @@
 #include "support/SimulatedNetworkUnit.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,13 +35,20 @@ SimulatedNetworkUnit::SimulatedNetworkUnit() : SimulatedNetworkUnit (Options {})
 SimulatedNetworkUnit::SimulatedNetworkUnit (Options unitOptions)
     : options (std::move (unitOptions)), state (options.initialState), connectReply (options.connectReply)
 {
+    const auto opened = options.networkNamespace.empty() ? openSocket() : openSocketInNamespace();
+    if (opened)
+        thread = std::thread ([this] { run(); });
+}
+
+bool SimulatedNetworkUnit::openSocket()
+{
     sockaddr_in local {};
     if (! makeAddress (options.address, options.port, local))
-        return;
+        return false;
 
     fd = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return;
+        return false;
 
     socklen_t length = sizeof (local);
     if (::bind (fd, reinterpret_cast<const sockaddr*> (&local), sizeof (local)) != 0
@@ -47,11 +56,28 @@ SimulatedNetworkUnit::SimulatedNetworkUnit (Options unitOptions)
     {
         ::close (fd);
         fd = -1;
-        return;
+        return false;
     }
 
     boundPort = ntohs (local.sin_port);
-    thread = std::thread ([this] { run(); });
+    return true;
+}
+
+bool SimulatedNetworkUnit::openSocketInNamespace()
+{
+    // setns moves only the calling thread, so a thread of its own enters the namespace,
+    // creates the socket and ends; the caller's thread never leaves its namespace.
+    bool opened = false;
+    std::thread opener ([this, &opened] {
+        const int target = ::open (("/var/run/netns/" + options.networkNamespace).c_str(), O_RDONLY | O_CLOEXEC);
+        if (target < 0)
+            return;
+        if (::setns (target, CLONE_NEWNET) == 0)
+            opened = openSocket();
+        ::close (target);
+    });
+    opener.join();
+    return opened;
 }
 
 SimulatedNetworkUnit::~SimulatedNetworkUnit()

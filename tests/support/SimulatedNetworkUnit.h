@@ -43,6 +43,9 @@ public:
         int lateReplyMs = 1500;
         std::array<std::uint8_t, 3> firmwareVersion { 1, 0, 5 };
         State initialState {};
+        // When set, the unit lives on that network namespace (/var/run/netns/NAME): its
+        // socket is created there, and stays there whichever thread uses it. Needs root.
+        std::string networkNamespace;
     };
 
     struct Datagram
@@ -78,7 +81,8 @@ public:
     bool sendControl (std::uint8_t index, std::uint8_t value) { return sendToHost ({ index, value }); }
     bool dropLink() { return sendToHost ({ 39, 2 }); }
     // Sends from a socket of its own bound to sourceAddress:sourcePort (0: any port), so
-    // that the datagram does not come from the unit.
+    // that the datagram does not come from the unit. That socket lives in the calling
+    // thread's network namespace.
     bool sendToHostFrom (const std::string& sourceAddress, std::uint16_t sourcePort, const Bytes& bytes);
 
 private:
@@ -89,6 +93,8 @@ private:
         Bytes bytes;
     };
 
+    bool openSocket();
+    bool openSocketInNamespace();
     void run();
     void handle (const Bytes& bytes, const sockaddr_in& sender);
     void answerConnect (const sockaddr_in& sender);

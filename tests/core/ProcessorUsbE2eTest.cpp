@@ -1,0 +1,163 @@
+// A whole processor working a simulated USB unit, for what only the editor asks of the
+// link (brightness, the restore of the unit's own state, the unit's network settings):
+// the commands are posted as the editor posts them, and the unit tells what arrived.
+#include "core/PluginProcessor.h"
+#include "support/MessagePump.h"
+#include "support/SimulatedUsbUnit.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::pumpUntil;
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+constexpr const char* serial = "TK4-INPROC-1";
+
+bool isSwitch (const std::string& id)
+{
+    return id.find ("button") != std::string::npos || id.find ("switch") != std::string::npos;
+}
+
+// A state of the unit unlike the plug-in's defaults: every control at a step it can
+// take, the mode Mid Side, brightness 120.
+Bytes unitStateUnlikeTheDefaults (const std::map<int, std::string>& indexToId)
+{
+    Bytes state (61, 0);
+    for (const auto& [index, id] : indexToId)
+        state[static_cast<size_t> (index)] = static_cast<std::uint8_t> (isSwitch (id) ? (index % 2) * 40 : (index * 7 + 3) % 41);
+    state[34] = 2;
+    state[37] = 120;
+    return state;
+}
+
+class ProcessorUsbE2e : public ::testing::Test
+{
+protected:
+    ProcessorUsbE2e()
+    {
+        tk4sim_reset();
+        unit = tk4sim_add_unit (serial, TK4SIM_DEFAULT_PRODUCT_ID);
+        unitState = unitStateUnlikeTheDefaults (processor->getControlIndexToParameterId());
+        tk4sim_set_state (unit, unitState.data());
+        tk4sim_set_version (unit, 1, 2, 3);
+    }
+
+    ~ProcessorUsbE2e() override
+    {
+        processor.reset();
+        tk4sim_reset();
+    }
+
+    void connect()
+    {
+        // As the device selector does when the user picks the unit.
+        processor->getDeviceManager().selectDevice (serial, true);
+        ASSERT_TRUE (pumpUntil ([this] { return tk4sim_is_open (unit) != 0 && queueDrained(); }, 15000));
+        ASSERT_TRUE (processor->getRemoteControl().isUsbConnected());
+    }
+
+    bool queueDrained() { return processor->getRemoteControl().getCommandQueue().getDeque().size() == 0; }
+
+    void post (const Command& command) { processor->getRemoteControl().getCommandQueue().post (command); }
+
+    std::vector<Bytes> reports()
+    {
+        std::vector<Bytes> all;
+        for (int i = 0; i < tk4sim_report_count (unit); ++i)
+        {
+            Bytes report (64);
+            report.resize (static_cast<size_t> (tk4sim_get_report (unit, i, report.data(), 64)));
+            all.push_back (report);
+        }
+        return all;
+    }
+
+    bool parametersMatch (const Bytes& state)
+    {
+        auto& parameters = processor->getParameterState();
+        for (const auto& [index, id] : processor->getControlIndexToParameterId())
+        {
+            const auto* info = findParameterInfo (id);
+            if (info->converter->toDevice (parameters.getRawParameterValue (id)->load()) != state[static_cast<size_t> (index)])
+                return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<AudioPluginAudioProcessor> processor = std::make_unique<AudioPluginAudioProcessor>();
+    int unit = 0;
+    Bytes unitState;
+};
+} // namespace
+
+TEST_F (ProcessorUsbE2e, BrightnessGoesOutAsItsControlReport)
+{
+    connect();
+    {
+        const juce::ScopedLock sl (processor->getRemoteControl().getNetworkInfo().lock);
+        EXPECT_EQ (processor->getRemoteControl().getNetworkInfo().brightness, 120); // as the unit reported it
+    }
+    tk4sim_clear_reports (unit);
+
+    post ({ CommandType::SetBrightness, 37, 200.0f });
+    ASSERT_TRUE (pumpUntil ([this] {
+        for (const auto& r : reports())
+            if (r == Bytes { 0x02, 37, 200 })
+                return true;
+        return false;
+    }));
+    const juce::ScopedLock sl (processor->getRemoteControl().getNetworkInfo().lock);
+    EXPECT_EQ (processor->getRemoteControl().getNetworkInfo().brightness, 200);
+}
+
+TEST_F (ProcessorUsbE2e, RestoreMovesTheParametersToTheStateTheUnitHadAtConnect)
+{
+    connect();
+    ASSERT_FALSE (parametersMatch (unitState)) << "the connect sends the plug-in's state; it takes none";
+    Bytes sentAtConnect (61);
+    tk4sim_get_state (unit, sentAtConnect.data());
+    EXPECT_TRUE (parametersMatch (sentAtConnect));
+
+    post ({ CommandType::RestoreDeviceState });
+    EXPECT_TRUE (pumpUntil ([this] { return parametersMatch (unitState); }));
+
+    // Each restored parameter goes back to the unit like any other change.
+    EXPECT_TRUE (pumpUntil ([this] {
+        Bytes now (61);
+        tk4sim_get_state (unit, now.data());
+        return queueDrained() && Bytes (now.begin(), now.begin() + 35) == Bytes (unitState.begin(), unitState.begin() + 35);
+    }));
+}
+
+TEST_F (ProcessorUsbE2e, NetworkSettingsGoOutAsTheTwentyByteReport)
+{
+    connect();
+
+    struct Case { const char* ip; const char* mac; const char* subnet; const char* gateway; Bytes report; };
+    const Case cases[] {
+        { "192.168.1.20", "00:1A:2B:3C:4D:5E", "255.255.255.0", "192.168.1.1",
+          { 0x04, 0x03, 192, 168, 1, 20, 255, 255, 255, 0, 192, 168, 1, 1, 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E } },
+        { "Automatic", "Automatic", "Automatic", "Automatic",
+          { 0x04, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { "10.0.0.5", "Automatic", "255.0.0.0", "10.0.0.1",
+          { 0x04, 0x03, 10, 0, 0, 5, 255, 0, 0, 0, 10, 0, 0, 1, 0, 0, 0, 0, 0, 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        processor->getRemoteControl().getNetworkControl().sendNetworkSettings (c.ip, c.mac, c.subnet, c.gateway);
+        EXPECT_TRUE (pumpUntil ([&] {
+            Bytes report (32);
+            report.resize (static_cast<size_t> (tk4sim_get_network_settings (unit, report.data(), 32)));
+            return report == c.report;
+        })) << c.ip;
+    }
+}
+
+TEST_F (ProcessorUsbE2e, NetworkSettingsNeedTheUnitOnUsb)
+{
+    processor->getRemoteControl().getNetworkControl().sendNetworkSettings ("192.168.1.20", "Automatic", "255.255.255.0", "192.168.1.1");
+    ASSERT_TRUE (pumpUntil ([this] { return queueDrained(); }));
+    Bytes report (32);
+    EXPECT_EQ (tk4sim_get_network_settings (unit, report.data(), 32), 0);
+}
