@@ -1,7 +1,7 @@
 # End-to-end tests: the built VST3 bundle, hosted as a DAW hosts it, working simulated
-# units over the LAN and over USB; and a whole processor in-process for the commands
-# that only the editor posts. Each hosting program runs in a network namespace of its
-# own (the unit's port 5000, multicast DNS, the peer host's veth link).
+# units over the LAN and over USB (the in-process part is tests/cmake/processor-e2e.cmake).
+# Each program runs in a network namespace of its own (the unit's port 5000, multicast
+# DNS, the peer host's veth link).
 set(TK4_E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(tk4_host_e2e_support STATIC ${TK4_E2E_DIR}/HostE2eSupport.cpp)
@@ -28,9 +28,3 @@ if(TK4_SANITIZE MATCHES "address")
     set_tests_properties(vst3_usb_e2e_tests PROPERTIES
         ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
 endif()
-
-# Linked with the shared code and the simulated USB unit in place of hidapi.
-tk4_add_test(processor_usb_e2e_tests
-    SOURCES ${CMAKE_SOURCE_DIR}/tests/core/ProcessorUsbE2eTest.cpp
-    LIBRARIES tk4_fake_hidapi
-    LABELS core link e2e)
