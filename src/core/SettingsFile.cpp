@@ -12,10 +12,24 @@ namespace settings_file
 {
 namespace
 {
-std::timed_mutex& processWriteLock()
+std::mutex& processWriteLock()
 {
-    static std::timed_mutex lock;
+    static std::mutex lock;
     return lock;
+}
+
+// Polls rather than std::timed_mutex's timed wait, which takes the lock through
+// pthread_mutex_clocklock: ThreadSanitizer's runtime does not know that call, so it would
+// miss the lock and report its release as a bug.
+bool lockProcessWriteLock (std::chrono::steady_clock::time_point deadline)
+{
+    while (! processWriteLock().try_lock())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return true;
 }
 
 bool startsWithAt (const std::string& text, size_t position, const char* prefix)
@@ -143,7 +157,7 @@ std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
 ScopedWriteLock::ScopedWriteLock (const juce::File& lockFile, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-    ownsProcessLock = processWriteLock().try_lock_until (deadline);
+    ownsProcessLock = lockProcessWriteLock (deadline);
 
     fd = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
