@@ -36,11 +36,7 @@ echo "== thread sanitizer: the link and the processor"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$repo/tests/support/tsan.supp"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK4_SANITIZE=thread -DTK4_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_tests
-# Two discovery cases read the progress right after a start, racing the discovery
-# thread's first pass, which the sanitizer's slowdown lets win most of the time; they
-# stay out of this run until they wait for it.
-(cd build-tsan && GTEST_FILTER='-NetworkDiscoveryTest.StartResetsTheCycleAndStopEmptiesTheTable:NetworkDiscoveryTest.CycleWithoutAnswersMarksUnitsMissingAndCanRestart' \
-    ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core' -E '^hid_preload_tests$')
+(cd build-tsan && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core' -E '^hid_preload_tests$')
 unset TSAN_OPTIONS
 
 for extra in tests/fuzz/run-fuzz.sh; do

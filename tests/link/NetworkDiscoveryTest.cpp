@@ -77,7 +77,8 @@ TEST_F (NetworkDiscoveryTest, StartResetsTheCycleAndStopEmptiesTheTable)
     discovery.startDiscovery();
     EXPECT_TRUE (discovery.isDiscovering());
     EXPECT_TRUE (discovery.isThreadRunning());
-    EXPECT_DOUBLE_EQ (discovery.getProgress(), 0.0);
+    // The new thread's first pass runs at once and may already have counted itself.
+    EXPECT_LE (discovery.getProgress(), 1.0 / 15.0);
     EXPECT_EQ (stateOf ("S1"), unconfirmedDevice);
     EXPECT_EQ (stateOf ("S2"), unconfirmedDevice);
 
@@ -164,7 +165,7 @@ TEST_F (NetworkDiscoveryTest, CycleWithoutAnswersMarksUnitsMissingAndCanRestart)
     discovery.startDiscovery();
     EXPECT_TRUE (discovery.isDiscovering());
     EXPECT_EQ (stateOf ("S1"), unconfirmedDevice);
-    EXPECT_DOUBLE_EQ (discovery.getProgress(), 0.0);
+    EXPECT_LE (discovery.getProgress(), 1.0 / 15.0);
     discovery.stopDiscovery();
 }
 
