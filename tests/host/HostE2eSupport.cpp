@@ -2,6 +2,8 @@
 
 #include "support/HostedPlugin.h"
 
+#include <stdexcept>
+
 namespace testing_support
 {
 std::unique_ptr<juce::XmlElement> savedPluginDocument (juce::AudioPluginInstance& instance)
@@ -56,6 +58,22 @@ juce::AudioProcessorParameter* hostParameter (juce::AudioPluginInstance& instanc
         if (parameter->getName (64) == name)
             return parameter;
     return nullptr;
+}
+
+juce::AudioProcessorParameter& requireHostParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    auto* found = hostParameter (instance, name);
+    if (found == nullptr)
+        throw std::runtime_error ("no parameter " + name.toStdString());
+    return *found;
+}
+
+void hostSets (juce::AudioPluginInstance& instance, const juce::String& name, float normalised)
+{
+    auto& parameter = requireHostParameter (instance, name);
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalised);
+    parameter.endChangeGesture();
 }
 
 bool pumpHostUntil (const std::function<bool()>& condition, int timeoutMs)

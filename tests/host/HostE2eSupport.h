@@ -27,6 +27,10 @@ std::unique_ptr<juce::XmlElement> documentNamingUnit (juce::AudioPluginInstance&
 
 // The host's parameter with that name (as the host shows it), or nullptr.
 juce::AudioProcessorParameter* hostParameter (juce::AudioPluginInstance& instance, const juce::String& name);
+// The same, throwing (and so failing the test) when there is none.
+juce::AudioProcessorParameter& requireHostParameter (juce::AudioPluginInstance& instance, const juce::String& name);
+// As a host sets a parameter: on its message thread, inside a gesture.
+void hostSets (juce::AudioPluginInstance& instance, const juce::String& name, float normalised);
 
 // Runs the host's message loop until the condition holds or the time-out passes.
 bool pumpHostUntil (const std::function<bool()>& condition, int timeoutMs);

@@ -61,22 +61,9 @@ protected:
         instance.reset(); // unload before the unit goes
     }
 
-    juce::AudioProcessorParameter& parameter (const char* name)
-    {
-        auto* found = hostParameter (*instance, name);
-        if (found == nullptr)
-            throw std::runtime_error (std::string ("no parameter ") + name);
-        return *found;
-    }
+    juce::AudioProcessorParameter& parameter (const char* name) { return requireHostParameter (*instance, name); }
 
-    // As a host sets a parameter: on its message thread, with a gesture.
-    void hostSets (const char* name, float normalised)
-    {
-        auto& p = parameter (name);
-        p.beginChangeGesture();
-        p.setValueNotifyingHost (normalised);
-        p.endChangeGesture();
-    }
+    void hostSets (const char* name, float normalised) { testing_support::hostSets (*instance, name, normalised); }
 
     void reopenProjectNamingUnit()
     {

@@ -74,21 +74,9 @@ protected:
             sim.replug (unit);
     }
 
-    juce::AudioProcessorParameter& parameter (const char* name)
-    {
-        auto* found = hostParameter (*instance, name);
-        if (found == nullptr)
-            throw std::runtime_error (std::string ("no parameter ") + name);
-        return *found;
-    }
+    juce::AudioProcessorParameter& parameter (const char* name) { return requireHostParameter (*instance, name); }
 
-    void hostSets (const char* name, float normalised)
-    {
-        auto& p = parameter (name);
-        p.beginChangeGesture();
-        p.setValueNotifyingHost (normalised);
-        p.endChangeGesture();
-    }
+    void hostSets (const char* name, float normalised) { testing_support::hostSets (*instance, name, normalised); }
 
     std::vector<Bytes> reports()
     {

@@ -5,6 +5,7 @@
 #include "support/DiscoveryPrinters.h"
 #include "support/AvahiResponder.h"
 #include "support/PeerNamespace.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,6 @@ using namespace testing_support;
 
 namespace
 {
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
-    return true;
-}
-
 DiscoveredDevice entryOf (const std::string& id)
 {
     const auto table = NetworkDiscovery::discoveredDevices().copy();

@@ -7,6 +7,7 @@
 #include "support/DiscoveryPrinters.h"
 #include "support/MdnsMessageBuilder.h"
 #include "support/PeerNamespace.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -26,23 +27,12 @@
 
 using testing_support::MdnsMessageBuilder;
 using testing_support::PeerNamespace;
+using testing_support::waitUntil;
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// Bounded poll; a cycle is 16 passes of a second, so the limits are generous.
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (! condition())
-    {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    }
-    return true;
-}
 
 std::int32_t stateOf (const std::string& id)
 {

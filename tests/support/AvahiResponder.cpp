@@ -1,4 +1,5 @@
 #include "support/AvahiResponder.h"
+#include "support/WaitUntil.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -31,17 +32,6 @@ bool writeFile (const fs::path& path, const std::string& content)
     return static_cast<bool> (out);
 }
 
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
-    return true;
-}
 
 std::string daemonConfig (const std::string& hostName, const std::string& interfaceName, bool dbus)
 {
@@ -119,7 +109,7 @@ AvahiResponder::~AvahiResponder()
 
 bool AvahiResponder::waitUntilPublished (int timeoutMs)
 {
-    return waitFor ([this] {
+    return waitUntil ([this] {
         return daemon->isRunning() && log().find ("successfully established") != std::string::npos;
     }, timeoutMs);
 }
@@ -172,7 +162,7 @@ AvahiBrowser::AvahiBrowser (const std::string& interfaceName)
     bus = std::make_unique<BackgroundProcess> (
         std::vector<std::string> { "dbus-daemon", "--config-file=" + folder + "/bus.conf", "--nofork", "--nopidfile" },
         folder + "/bus.log");
-    if (! waitFor ([&] { return fs::exists (socketPath) || ! bus->isRunning(); }, 10000) || ! fs::exists (socketPath))
+    if (! waitUntil ([&] { return fs::exists (socketPath) || ! bus->isRunning(); }, 10000) || ! fs::exists (socketPath))
     {
         failure = "dbus-daemon did not start: " + readTextFile (folder + "/bus.log");
         return;
@@ -182,7 +172,7 @@ AvahiBrowser::AvahiBrowser (const std::string& interfaceName)
     daemon = std::make_unique<BackgroundProcess> (
         std::vector<std::string> { "unshare", "--mount", "--propagation", "private", "sh", "-c", daemonCommand (config.string()) },
         folder + "/daemon.log", environment);
-    if (! waitFor ([&] { return ! daemon->isRunning() || log().find ("Server startup complete") != std::string::npos; }, 20000)
+    if (! waitUntil ([&] { return ! daemon->isRunning() || log().find ("Server startup complete") != std::string::npos; }, 20000)
         || ! daemon->isRunning())
     {
         failure = "the browsing avahi-daemon did not start: " + log();
