@@ -4,6 +4,7 @@
 #include "core/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "support/SimulatedUsbUnit.h"
+#include "support/UsbUnitReports.h"
 
 #include <gtest/gtest.h>
 
@@ -61,17 +62,7 @@ protected:
 
     void post (const Command& command) { processor->getRemoteControl().getCommandQueue().post (command); }
 
-    std::vector<Bytes> reports()
-    {
-        std::vector<Bytes> all;
-        for (int i = 0; i < tk4sim_report_count (unit); ++i)
-        {
-            Bytes report (64);
-            report.resize (static_cast<size_t> (tk4sim_get_report (unit, i, report.data(), 64)));
-            all.push_back (report);
-        }
-        return all;
-    }
+    std::vector<Bytes> reports() { return testing_support::reportsWrittenTo (unit); }
 
     bool parametersMatch (const Bytes& state)
     {

@@ -6,6 +6,7 @@
 #include "support/ScopedHome.h"
 #include "support/SimulatedNetworkUnit.h"
 #include "support/SimulatedUsbUnit.h"
+#include "support/UsbUnitReports.h"
 
 #include <gtest/gtest.h>
 
@@ -57,17 +58,7 @@ struct RemoteControlFixture : public ::testing::Test
         ASSERT_TRUE (link->isUsbConnected());
     }
 
-    std::vector<Bytes> reports (int unit)
-    {
-        std::vector<Bytes> all;
-        for (int i = 0; i < tk4sim_report_count (unit); ++i)
-        {
-            Bytes report (64);
-            report.resize (static_cast<size_t> (tk4sim_get_report (unit, i, report.data(), 64)));
-            all.push_back (report);
-        }
-        return all;
-    }
+    std::vector<Bytes> reports (int unit) { return testing_support::reportsWrittenTo (unit); }
 
     void setPlain (const char* id, float value)
     {
