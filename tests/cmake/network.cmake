@@ -16,14 +16,3 @@ tk4_add_test(network_controller_tests NETNS
     SOURCES link/NetworkControllerTest.cpp
     LIBRARIES tk4_sim_network_unit
     LABELS link)
-
-# The UDP round-trip benchmark talks to the simulated unit. The benchmark program is
-# defined after the tests, so it is linked once the whole project has been read.
-if(TK4_BUILD_BENCHMARKS)
-    function(tk4_link_simulated_network_unit_into_benchmarks)
-        if(TARGET tk4_benchmarks)
-            target_link_libraries(tk4_benchmarks PRIVATE tk4_sim_network_unit)
-        endif()
-    endfunction()
-    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tk4_link_simulated_network_unit_into_benchmarks)
-endif()
