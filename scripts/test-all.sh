@@ -29,14 +29,18 @@ export LSAN_OPTIONS="suppressions=$repo/tests/support/lsan.supp:print_suppressio
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTK4_SANITIZE=address,undefined -DTK4_BUILD_BENCHMARKS=OFF
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
-echo "== thread sanitizer: the link and the processor"
-# Only the programs that run our threads (labels link and core); the hosting tests
-# would compile a second JUCE for nothing. The preload probe only checks the test
-# plumbing. Any report fails the run; tsan.supp names only races outside our code.
+echo "== thread sanitizer: the link, the processor and the bundle end to end"
+# The programs that run our threads (labels link and core) and the end-to-end tests of
+# the built bundle; the preload probe only checks the test plumbing. Any report fails
+# the run; tsan.supp names only races inside the framework.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$repo/tests/support/tsan.supp"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK4_SANITIZE=thread -DTK4_BUILD_BENCHMARKS=OFF
-cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_tests
-(cd build-tsan && ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core' -E '^hid_preload_tests$')
+cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_tests vst3_network_e2e_tests vst3_usb_e2e_tests
+# The no-echo case depends on the unit's message reaching the parameter within the
+# link's 200 ms echo window, which the sanitizer's slowdown can exceed; it runs in the
+# other two builds.
+(cd build-tsan && GTEST_FILTER='-NetworkE2e.UnitChangesMoveTheHostsParametersAndAreNotEchoed' \
+    ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core|e2e' -E '^hid_preload_tests$')
 unset TSAN_OPTIONS
 
 for extra in tests/fuzz/run-fuzz.sh; do
