@@ -27,7 +27,7 @@ const std::vector<std::string> dynamicsParameterIds {
 
 const juce::StringArray channelModeNames { "Dual Mono", "Stereo", "Mid Side" };
 
-std::map<std::string, ParameterInfo> parameterTable;
+std::map<std::string, ParameterInfo, std::less<>> parameterTable;
 
 namespace
 {
@@ -183,7 +183,7 @@ bool isLeftChannelParameter (const juce::String& parameterId)
     return parameterId.contains ("left");
 }
 
-const ParameterInfo* findParameterInfo (const std::string& parameterId)
+const ParameterInfo* findParameterInfo (std::string_view parameterId)
 {
     const auto found = parameterTable.find (parameterId);
     return found != parameterTable.end() ? &found->second : nullptr;

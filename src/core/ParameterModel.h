@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The seventeen controls of a channel; a base ID's position is its left-channel
@@ -48,7 +49,9 @@ struct ParameterInfo
 
 // Filled once per process, with every converter installed, the first time a processor
 // is built; read-only afterwards. Look entries up with find or at, never operator[].
-extern std::map<std::string, ParameterInfo> parameterTable;
+// The comparator is transparent so that a look-up by text view allocates nothing (the
+// host's audio thread looks parameters up).
+extern std::map<std::string, ParameterInfo, std::less<>> parameterTable;
 
 // The menu-facing choice parameter "mode": hosts may not automate it.
 class NonAutomatableAudioParameterChoice : public juce::AudioParameterChoice
@@ -70,5 +73,5 @@ std::unique_ptr<juce::AudioParameterFloat> createFrequencyParameter (ParameterIn
 void addParameterListeners (juce::AudioProcessorValueTreeState& apvts, juce::AudioProcessorValueTreeState::Listener* listener);
 bool isLeftChannelParameter (const juce::String& parameterId);
 
-// The table entry of an ID, or nullptr; never inserts.
-const ParameterInfo* findParameterInfo (const std::string& parameterId);
+// The table entry of an ID, or nullptr; never inserts or allocates.
+const ParameterInfo* findParameterInfo (std::string_view parameterId);

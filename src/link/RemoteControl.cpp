@@ -39,7 +39,8 @@ void RemoteControl::setParameter (const juce::String& parameterId, float value)
 {
     // Runs on the host's threads, the audio thread included: no exceptions, no locks but
     // the queue's.
-    const auto* info = findParameterInfo (parameterId.toStdString());
+    // JUCE keeps the text as UTF-8, so the view costs no copy.
+    const auto* info = findParameterInfo (std::string_view (parameterId.toRawUTF8(), parameterId.getNumBytesAsUTF8()));
     if (info == nullptr || info->converter == nullptr)
         return;
     const auto step = info->converter->toDevice (value);
