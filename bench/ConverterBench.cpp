@@ -1,5 +1,5 @@
 #include "core/ParameterModel.h"
-#include "core/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

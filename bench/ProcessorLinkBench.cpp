@@ -2,7 +2,7 @@
 // how much CPU idle instances burn, how long an instance takes to build and tear down,
 // and how much memory it keeps. Each benchmark runs under a home folder of its own, so
 // the user's settings (network discovery, say) never change what is measured.
-#include "core/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "link/NetworkDiscovery.h"
 #include "support/ScopedHome.h"
 

@@ -5,6 +5,7 @@ include(plugin/PluginIdentity.cmake)
 file(GLOB_RECURSE TK4_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/src/core/*.cpp
     ${CMAKE_SOURCE_DIR}/src/link/*.cpp
+    ${CMAKE_SOURCE_DIR}/src/processor/*.cpp
     ${CMAKE_SOURCE_DIR}/src/editor/*.cpp)
 target_sources(TolvaneTK4Control PRIVATE ${TK4_SOURCES})
 target_include_directories(TolvaneTK4Control PUBLIC ${CMAKE_SOURCE_DIR}/src)

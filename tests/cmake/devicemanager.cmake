@@ -13,7 +13,7 @@ tk4_add_test(global_settings_tests
 tk4_add_test(device_manager_tests NETNS
     SOURCES
         ${TK4_DM_TESTS_DIR}/link/DeviceManagerTest.cpp
-        ${TK4_DM_TESTS_DIR}/core/DeviceStateHolderTest.cpp
+        ${TK4_DM_TESTS_DIR}/processor/DeviceStateHolderTest.cpp
         ${TK4_DM_TESTS_DIR}/support/LinkUnderTest.cpp
     LIBRARIES tk4_fake_hidapi tk4_sim_network_unit
     LABELS link core)

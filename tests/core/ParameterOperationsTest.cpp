@@ -1,6 +1,6 @@
 #include "core/ParameterModel.h"
 #include "core/ParameterOperations.h"
-#include "core/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

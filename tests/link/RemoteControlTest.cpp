@@ -1,4 +1,4 @@
-#include "core/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "link/EchoList.h"
 #include "link/NetworkDiscovery.h"
 #include "link/RemoteControl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "link/CommandQueue.h"
 #include "link/DiscoveredDevice.h"
 #include "link/RemoteControl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DeviceStateHolder.h"
+#include "processor/DeviceStateHolder.h"
 #include "core/ParameterModel.h"
 #include "core/ParameterStateLifetime.h"
 #include "link/DeviceManager.h"

@@ -1,4 +1,4 @@
-#include "core/DeviceStateHolder.h"
+#include "processor/DeviceStateHolder.h"
 #include "link/DeviceManager.h"
 #include "support/LinkUnderTest.h"
 #include "support/MessagePump.h"

@@ -1,4 +1,4 @@
-#include "core/DeviceStateHolder.h"
+#include "processor/DeviceStateHolder.h"
 
 namespace
 {

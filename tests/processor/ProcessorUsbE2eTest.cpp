@@ -1,7 +1,7 @@
 // A whole processor working a simulated USB unit, for what only the editor asks of the
 // link (brightness, the restore of the unit's own state, the unit's network settings):
 // the commands are posted as the editor posts them, and the unit tells what arrived.
-#include "core/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "support/SimulatedUsbUnit.h"
 #include "support/UsbUnitReports.h"
