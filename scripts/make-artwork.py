@@ -351,7 +351,7 @@ def title(text, icon=""):
     # 500 x 30: a thin rounded frame, the words centred in spaced capitals.
     spacing = 3
     w = text_width(text, TITLE_FONT, spacing)
-    icon_w = 22 if icon else 0
+    icon_w = 26 if icon else 0
     x = math.floor((500 - w - icon_w) / 2)
     s = f'<rect x="0.5" y="0.5" width="499" height="29" rx="4" fill="none" stroke="{WHITE}" stroke-width="1"/>\n'
     if icon:
@@ -362,10 +362,9 @@ def title(text, icon=""):
 
 
 def link_icon():
-    # two interlocked links, 16 x 10, drawn at {x}, {y}
-    return ('<rect x="{x}.5" y="12.5" width="10" height="5" rx="2.5" fill="none" stroke="#ffffff" stroke-width="2"/>\n'
-            '<rect x="{x}.5" y="12.5" width="10" height="5" rx="2.5" fill="none" stroke="#ffffff" stroke-width="2" '
-            'transform="translate(6 0)"/>\n')
+    # two interlocked chain links, 19 x 8, level with the capitals; drawn at {x}
+    link = '<rect x="{{x}}.5" y="11.5" width="{w}" height="7" rx="3.5" fill="none" stroke="#ffffff" stroke-width="1.5"{extra}/>\n'
+    return (link.format(w=11, extra="") + link.format(w=11, extra=' transform="translate(7 0)"'))
 
 
 def divider():

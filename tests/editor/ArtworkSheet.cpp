@@ -28,10 +28,15 @@ int paintPictures (juce::Graphics& g, int top, float scale, int sheetWidth, bool
     int x = gap, y = top, rowHeight = 0;
     for (const auto& entry : artwork_table::entries())
     {
-        if (pixelZoom && (entry.width > 80 || juce::String (entry.resource).contains ("over")
-                          || juce::String (entry.resource).contains ("_dark")))
+        const juce::String name (entry.resource);
+        const bool wide = entry.width > 80;
+        if (pixelZoom && (name.contains ("over") || name.contains ("_dark") || name.contains ("ch2")
+                          || name.contains ("mid_svg") || name.contains ("side")))
             continue;
-        const int w = (int) std::ceil (entry.width * scale), h = (int) std::ceil (entry.height * scale);
+        // Of a wide picture the zoom shows the middle 220 pixels.
+        const int cropX = pixelZoom && wide ? (entry.width - 220) / 2 : 0;
+        const int shownWidth = pixelZoom && wide ? 220 : entry.width;
+        const int w = (int) std::ceil (shownWidth * scale), h = (int) std::ceil (entry.height * scale);
         if (x + w + gap > sheetWidth)
         {
             x = gap;
@@ -55,7 +60,8 @@ int paintPictures (juce::Graphics& g, int top, float scale, int sheetWidth, bool
                 shown->draw (cg, 1.0f, {});
         }
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImageTransformed (cell, juce::AffineTransform::scale (pixelZoom ? scale : 1.0f).translated ((float) x, (float) y));
+        const auto shown = cell.getClippedImage ({ cropX, 0, pixelZoom ? shownWidth : cell.getWidth(), cell.getHeight() });
+        g.drawImageTransformed (shown, juce::AffineTransform::scale (pixelZoom ? scale : 1.0f).translated ((float) x, (float) y));
         x += w + gap;
         rowHeight = juce::jmax (rowHeight, h);
     }
@@ -68,7 +74,7 @@ int paintPictures (juce::Graphics& g, int top, float scale, int sheetWidth, bool
 TEST (ArtworkSheet, WritesTheSheet)
 {
     const int width = 1120;
-    juce::Image sheet (juce::Image::ARGB, width, 1660, true, juce::SoftwareImageType());
+    juce::Image sheet (juce::Image::ARGB, width, 2060, true, juce::SoftwareImageType());
     {
         juce::Graphics g (sheet);
         g.fillAll (juce::Colour (windowBackground));
