@@ -12,7 +12,7 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=5G
 jobs="$(nproc)"
 
-# Every test runs on a virtual display of its own: the editor's tests render components
+# Every test runs on a virtual display (one Xvfb per ctest run): the editor's tests render components
 # and the screenshot test opens real windows. One server serves a whole ctest run.
 on_display() {
     xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
