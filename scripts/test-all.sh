@@ -12,8 +12,8 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=5G
 jobs="$(nproc)"
 
-# Every test runs on a virtual display (one Xvfb per ctest run): the editor's tests render components
-# and the screenshot test opens real windows. One server serves a whole ctest run.
+# Every test runs on a virtual display, one Xvfb per ctest run: the editor's tests
+# render components and the screenshot test opens real windows.
 on_display() {
     xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
 }
