@@ -12,6 +12,8 @@ find_package(Threads REQUIRED)
 
 if(TK4_BUILD_TESTS)
     find_package(GTest REQUIRED)
+    # The GUI tests prepare the virtual display through Xlib.
+    find_package(X11 REQUIRED)
 endif()
 if(TK4_BUILD_BENCHMARKS)
     find_package(benchmark REQUIRED)

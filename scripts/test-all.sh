@@ -12,11 +12,17 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=5G
 jobs="$(nproc)"
 
+# Every test runs on a virtual display, one Xvfb per ctest run: the editor's tests
+# render components and the screenshot test opens real windows.
+on_display() {
+    xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
+}
+
 run_suite() {
     local dir="$1"; shift
     cmake -S . -B "$dir" -G Ninja "$@"
     cmake --build "$dir" --parallel "$jobs"
-    (cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+    (cd "$dir" && on_display ctest --output-on-failure --parallel "$jobs" --timeout 900)
 }
 
 echo "== normal build"
@@ -29,18 +35,19 @@ export LSAN_OPTIONS="suppressions=$repo/tests/support/lsan.supp:print_suppressio
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTK4_SANITIZE=address,undefined -DTK4_BUILD_BENCHMARKS=OFF
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
-echo "== thread sanitizer: the link, the processor and the bundle end to end"
+echo "== thread sanitizer: the link, the processor, the bundle end to end and the editor's GUI tests"
 # The programs that run our threads (labels link and core) and the end-to-end tests of
 # the built bundle; the preload probe only checks the test plumbing. Any report fails
 # the run; tsan.supp names only races inside the framework.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$repo/tests/support/tsan.supp"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK4_SANITIZE=thread -DTK4_BUILD_BENCHMARKS=OFF
-cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_tests vst3_network_e2e_tests vst3_usb_e2e_tests
+cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_tests vst3_network_e2e_tests vst3_usb_e2e_tests \
+    editor_toolkit_tests tk4_screenshots
 # The no-echo case depends on the unit's message reaching the parameter within the
 # link's 200 ms echo window, which the sanitizer's slowdown can exceed; it runs in the
 # other two builds.
 (cd build-tsan && GTEST_FILTER='-NetworkE2e.UnitChangesMoveTheHostsParametersAndAreNotEchoed' \
-    ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core|e2e' -E '^hid_preload_tests$')
+    on_display ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core|e2e|gui' -E '^hid_preload_tests$')
 unset TSAN_OPTIONS
 
 for extra in tests/fuzz/run-fuzz.sh; do

@@ -1,0 +1,11 @@
+#include "screenshots/Sheets.h"
+
+// To add a sheet: write its factory in a file of its own, declare it in Sheets.h, add
+// the file to CMakeLists.txt and one line here.
+const std::vector<Sheet>& allSheets()
+{
+    static const std::vector<Sheet> sheets {
+        { "lookandfeel", "every state of the knob, button, combo-box, menu and tab looks", createLookAndFeelSheet },
+    };
+    return sheets;
+}
