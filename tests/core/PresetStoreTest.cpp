@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 
 using testing_support::ScopedHome;
 
@@ -351,4 +352,31 @@ TEST_F (PresetStoreTest, EntriesAreReadAsNumbersWithinTheParametersRange)
     EXPECT_EQ (plain ("in_button_right"), 1.0f);
     EXPECT_EQ (plain ("lo_cut_right"), state().getParameter ("lo_cut_right")->getNormalisableRange().end);
     expectOnlyChanged (before, { "gain_mid_right", "gain_hi_right", "gain_output_right", "in_button_right", "lo_cut_right" });
+}
+
+// Two instances (on JUCE's Linux VST3 wrapper, on two message threads) saving the same
+// preset at once: the file is always one whole preset, and no temporary file stays.
+TEST_F (PresetStoreTest, TwoWritersOfOnePresetLeaveOneWholeFile)
+{
+    AudioPluginAudioProcessor otherProcessor;
+    PresetStore otherStore { otherProcessor.getParameterState() };
+    setPlain ("gain_lo_left", 3.0f);
+    auto* otherGain = otherProcessor.getParameterState().getParameter ("gain_lo_left");
+    otherGain->setValueNotifyingHost (otherGain->convertTo0to1 (-3.0f));
+
+    const auto writeMany = [] (PresetStore& writer) {
+        for (int i = 0; i < 40; ++i)
+            EXPECT_TRUE (writer.savePreset ("Shared", "left").wasOk());
+    };
+    std::thread first (writeMany, std::ref (store));
+    std::thread second (writeMany, std::ref (otherStore));
+    first.join();
+    second.join();
+
+    const auto xml = juce::parseXML (fileFor ("Shared"));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 36);
+    const auto gain = xml->getChildByAttribute ("id", "gain_lo")->getStringAttribute ("value").getFloatValue();
+    EXPECT_TRUE (gain == 3.0f || gain == -3.0f) << gain;
+    EXPECT_EQ (filesInFolder(), juce::StringArray ("Shared.preset"));
 }
