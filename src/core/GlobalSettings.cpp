@@ -1,5 +1,6 @@
 #include "core/GlobalSettings.h"
 
+#include "core/NameText.h"
 #include "core/SettingsFile.h"
 
 namespace
@@ -19,8 +20,7 @@ juce::File userConfigFolder()
     if (xdg.startsWithChar ('/'))
         return juce::File (xdg);
 
-    // Without a home folder "~/.config" names nothing.
-    if (juce::File::getSpecialLocation (juce::File::userHomeDirectory) == juce::File())
+    if (! settings_file::hasHomeFolder())
         return {};
 
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
@@ -36,17 +36,8 @@ GlobalSettings::GlobalSettings()
 
 void GlobalSettings::createSettingsFolder()
 {
-    const auto base = userConfigFolder();
-    if (base == juce::File())
-    {
-        // Nowhere to keep settings: nothing is read or written.
-        folderPath = juce::File();
-        return;
-    }
-
-    folderPath = base.getChildFile ("Halvorine_Audio").getChildFile ("Tolvane_TK4_Control");
-    if (! folderPath.isDirectory())
-        folderPath.createDirectory();
+    // Invalid when there is nowhere to keep settings: nothing is read or written then.
+    folderPath = settings_file::makeProgramFolder (userConfigFolder());
 }
 
 juce::File GlobalSettings::getSettingsFile() const
@@ -191,10 +182,42 @@ void GlobalSettings::removeName (juce::ValueTree& root, const juce::String& seri
     }
 }
 
-void GlobalSettings::setAlternativeDeviceName (const juce::String& serialNumber, const juce::String& deviceName)
+bool GlobalSettings::setAlternativeDeviceName (const juce::String& serialNumber, const juce::String& deviceName)
 {
+    if (checkDeviceName (deviceName).isNotEmpty())
+        return false;
+
     storeName (settingsTree, serialNumber, deviceName);
     nameChanges.push_back ({ serialNumber, deviceName });
+    return true;
+}
+
+juce::String GlobalSettings::checkDeviceName (const juce::String& deviceName)
+{
+    if (containsControlCharacters (deviceName))
+        return "Custom names cannot contain line breaks or control characters. Please choose a different name.";
+    return {};
+}
+
+juce::Result GlobalSettings::applyCustomName (const juce::String& serialNumber, const juce::String& deviceName)
+{
+    if (deviceName.isEmpty())
+    {
+        removeAlternativeDeviceName (serialNumber);
+        save();
+        return juce::Result::ok();
+    }
+
+    if (const auto refused = checkDeviceName (deviceName); refused.isNotEmpty())
+        return juce::Result::fail (refused);
+
+    if (! isDeviceNameUnique (deviceName))
+        return juce::Result::fail ("Devices should have unique custom names - '" + deviceName
+                                   + "' name already exists. Please choose a different name.");
+
+    setAlternativeDeviceName (serialNumber, deviceName);
+    save();
+    return juce::Result::ok();
 }
 
 void GlobalSettings::removeAlternativeDeviceName (const juce::String& serialNumber)

@@ -28,11 +28,21 @@ public:
     // Writes this instance's changes into settings.xml. Failures are silent.
     void save();
 
-    void setAlternativeDeviceName (const juce::String& serialNumber, const juce::String& deviceName);
+    // Stores or replaces a unit's custom name, as typed; false (and nothing stored) when
+    // checkDeviceName refuses it.
+    bool setAlternativeDeviceName (const juce::String& serialNumber, const juce::String& deviceName);
     juce::String getAlternativeDeviceName (const juce::String& serialNumber) const;
     juce::String findSerialForDeviceName (const juce::String& deviceName) const;
     bool isDeviceNameUnique (const juce::String& deviceName) const;
     void removeAlternativeDeviceName (const juce::String& serialNumber);
+
+    // Why a custom name cannot be stored, or empty when it can: line breaks and control
+    // characters would corrupt settings.xml for every instance.
+    static juce::String checkDeviceName (const juce::String& deviceName);
+    // The user's Apply of a custom name for a unit: an empty name removes the unit's
+    // name, an acceptable unique one is stored; either is saved at once. A refused or
+    // duplicate name changes and writes nothing; the error message says why.
+    juce::Result applyCustomName (const juce::String& serialNumber, const juce::String& deviceName);
 
     // The discovery switch. Setting it records the change for the next save.
     void setNetworkDiscoveryEnabled (bool enabled);

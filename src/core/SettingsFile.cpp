@@ -43,6 +43,22 @@ bool hasDocumentType (const juce::String& text)
 }
 } // namespace
 
+juce::File makeProgramFolder (const juce::File& base)
+{
+    if (base == juce::File())
+        return {};
+
+    const auto folder = base.getChildFile ("Halvorine_Audio").getChildFile ("Tolvane_TK4_Control");
+    if (! folder.isDirectory())
+        folder.createDirectory();
+    return folder;
+}
+
+bool hasHomeFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory) != juce::File();
+}
+
 bool isNestingWithin (const std::string& text, int maxDepth)
 {
     int depth = 0;

@@ -5,7 +5,7 @@
 #include <memory>
 
 // Safe reading and exclusive writing of a small XML file that several instances and
-// processes share (settings.xml).
+// processes share (settings.xml; preset files are read the same way).
 namespace settings_file
 {
 // Larger files are not settings of ours.
@@ -17,6 +17,13 @@ constexpr int maxNestingDepth = 32;
 // too deeply nested, carries a document type declaration (whose entities the parser
 // would expand) or is not well-formed XML.
 std::unique_ptr<juce::XmlElement> readXml (const juce::File& file);
+
+// The program's folder under a per-user base folder (base / Halvorine_Audio /
+// Tolvane_TK4_Control), made with its parents when missing; invalid when base is.
+juce::File makeProgramFolder (const juce::File& base);
+
+// Whether the system names a home folder; without one "~/..." names nothing.
+bool hasHomeFolder();
 
 // Whether the XML text nests its elements no deeper than maxDepth. Approximate for
 // malformed text, which the parser rejects anyway.

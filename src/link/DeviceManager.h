@@ -51,7 +51,7 @@ public:
 
     // Ends a pending automatic connection; the editor's status timer calls it once a
     // link is up.
-    void clearPendingDevice();
+    void clearPendingDevice() override;
 
 private:
     struct PostedConnect

@@ -57,4 +57,7 @@ public:
     virtual void setPendingDevice (const juce::String& deviceId, bool autoConnect) = 0;
     virtual void enableNetworkDiscovery() = 0;
     virtual DeviceEntry getSelectedDeviceEntry() = 0;
+    // Ends a pending automatic connection; the editor's status timer calls it once a
+    // link is up.
+    virtual void clearPendingDevice() = 0;
 };

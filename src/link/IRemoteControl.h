@@ -32,6 +32,9 @@ public:
     virtual void restorePreviousDeviceState() = 0;
     // Any thread; the caller holds NetworkInfo::lock while it reads.
     virtual NetworkInfo& getNetworkInfo() = 0;
+    // Any thread: a copy of the unit's reported settings, taken under NetworkInfo::lock,
+    // so that the caller holds no lock while it uses them.
+    NetworkInfoSnapshot getNetworkInfoSnapshot() { return getNetworkInfo().snapshot(); }
     virtual void run() = 0;
     virtual void handleAsyncUpdate() = 0;
 };

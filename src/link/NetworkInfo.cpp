@@ -38,3 +38,9 @@ void NetworkInfo::setBrightness (int value)
     const juce::ScopedLock sl (lock);
     brightness = value & 0xFF;
 }
+
+NetworkInfoSnapshot NetworkInfo::snapshot() const
+{
+    const juce::ScopedLock sl (lock);
+    return { brightness, ipAddress, macAddress, subnetMask, gateway };
+}

@@ -5,6 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+// The fields of NetworkInfo without its lock: what a reader keeps.
+struct NetworkInfoSnapshot
+{
+    int brightness = 50;
+    juce::String ipAddress;
+    juce::String macAddress;
+    juce::String subnetMask;
+    juce::String gateway;
+};
+
 // The unit's display brightness and network configuration as it last reported them.
 // Written by the link's worker thread, read by the editor; every reader and writer holds
 // lock.
@@ -23,4 +33,7 @@ struct NetworkInfo
 
     // Takes lock itself. Keeps the low byte, the unit's range.
     void setBrightness (int value);
+
+    // Any thread; takes lock itself.
+    NetworkInfoSnapshot snapshot() const;
 };
