@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/AudioPluginAudioProcessorEditor.h"
+
 namespace
 {
 const juce::Identifier stateType { "HarmonicEqualizer" };
@@ -70,7 +72,7 @@ void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 
 juce::AudioProcessorEditor* AudioPluginAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new AudioPluginAudioProcessorEditor (*this, apvts, &remoteControl, &controlIndexToParameterId, &deviceManager);
 }
 
 bool AudioPluginAudioProcessor::hasEditor() const { return true; }

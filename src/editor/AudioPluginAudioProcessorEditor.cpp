@@ -1,0 +1,180 @@
+#include "editor/AudioPluginAudioProcessorEditor.h"
+
+#include "editor/AboutBox.h"
+#include "editor/StatusLine.h"
+#include "link/ConnectionStatusText.h"
+#include "processor/PluginProcessor.h"
+
+#include <BinaryData.h>
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+// The scale box's text as a factor: the number before the first "%", or nothing when
+// that is no plain decimal number above zero. A zero or negative factor would make
+// every window of the process unusable.
+std::optional<float> scaleFactorFromText (const juce::String& text)
+{
+    const auto number = text.upToFirstOccurrenceOf ("%", false, false).trim();
+    if (number.isEmpty() || ! number.containsOnly ("0123456789.") || number.indexOfChar ('.') != number.lastIndexOfChar ('.'))
+        return std::nullopt;
+    const auto factor = number.getDoubleValue() / 100.0;
+    if (! std::isfinite (factor) || factor <= 0.0)
+        return std::nullopt;
+    return static_cast<float> (factor);
+}
+
+const juce::StringArray scaleChoices { "70%", "80%", "90%", "100%", "110%", "120%", "130%", "140%", "150%" };
+constexpr int scaleChoiceAtOpen = 4; // "100%"
+} // namespace
+
+AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAudioProcessor& owner,
+                                                                  juce::AudioProcessorValueTreeState& state,
+                                                                  IRemoteControl* remoteControl,
+                                                                  const std::map<int, std::string>* controlMap,
+                                                                  IDeviceManager* devices)
+    : juce::AudioProcessorEditor (owner),
+      processor (owner),
+      parameterState (state),
+      controlIndexToParameterId (controlMap),
+      link (remoteControl),
+      deviceManager (devices)
+{
+    setUpInfoLabel (infoLabel, *this);
+
+    setSize (baseWidth, baseHeight);
+    setupHeaderAndTabs();
+
+    parameterState.addParameterListener ("mode", this);
+    // The buttons and the channel page show the saved mode shortly after opening.
+    if (auto* mode = parameterState.getParameter ("mode"))
+        parameterChanged ("mode", mode->convertFrom0to1 (mode->getValue()));
+
+    startTimer (1000);
+}
+
+AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
+{
+    // After this no thread calls parameterChanged, and no update is left to run.
+    parameterState.removeParameterListener ("mode", this);
+    cancelPendingUpdate();
+    stopTimer();
+    for (auto& box : aboutBoxes)
+        delete box.getComponent();
+    scaleBox.setLookAndFeel (nullptr);
+    logoButton.setLookAndFeel (nullptr);
+}
+
+void AudioPluginAudioProcessorEditor::setupHeaderAndTabs()
+{
+    setupScaleBox();
+
+    addAndMakeVisible (logoButton);
+    logoButton.setLookAndFeel (&logoLook);
+    logoButton.addListener (this);
+    logoButton.setClickingTogglesState (false);
+    if (auto logo = juce::Drawable::createFromImageData (BinaryData::logo_svg, BinaryData::logo_svgSize))
+        logoButton.setImages (logo.get(), logo.get(), nullptr, nullptr, logo.get(), logo.get());
+}
+
+void AudioPluginAudioProcessorEditor::setupScaleBox()
+{
+    addAndMakeVisible (scaleBox);
+    scaleBox.setLookAndFeel (&boxLook);
+    scaleBox.setJustificationType (juce::Justification::centred);
+    scaleBox.addListener (this);
+    scaleBox.setSelectedId (1, juce::sendNotificationAsync);
+    for (int i = 0; i < scaleChoices.size(); ++i)
+        scaleBox.addItem (scaleChoices[i], i + 1);
+    // Both notifications arrive as one, with "100%": every editor opens at 100 %.
+    scaleBox.setSelectedId (scaleChoiceAtOpen, juce::sendNotificationAsync);
+    for (const auto* corner : { "curveTopLeft", "curveTopRight", "curveBottomLeft", "curveBottomRight" })
+        scaleBox.getProperties().set (corner, true);
+}
+
+void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (backgroundColour));
+    g.setColour (juce::Colour (separatorColour));
+    g.drawLine (0.0f, static_cast<float> (baseHeight - 36), static_cast<float> (baseWidth),
+                static_cast<float> (baseHeight - 36), 1.0f);
+}
+
+void AudioPluginAudioProcessorEditor::resized()
+{
+    constexpr int W = baseWidth, H = baseHeight;
+    logoButton.setBounds (25, 0, 80, 75);
+    scaleBox.setBounds (W - 85, H - 30, 80, 25);
+    infoLabel.setBounds (2, H - 33, 800, 30);
+}
+
+void AudioPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &logoButton)
+    {
+        aboutBoxes.erase (std::remove_if (aboutBoxes.begin(), aboutBoxes.end(),
+                                          [] (const auto& box) { return box == nullptr; }),
+                          aboutBoxes.end());
+        aboutBoxes.emplace_back (showAboutBox (this));
+    }
+}
+
+void AudioPluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != &scaleBox)
+        return;
+    const auto factor = scaleFactorFromText (scaleBox.getText());
+    if (! factor)
+        return;
+    // Process-wide: every editor in the process and the standalone window follow it.
+    juce::Desktop::getInstance().setGlobalScaleFactor (*factor);
+    setSize (baseWidth, baseHeight);
+}
+
+void AudioPluginAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID != "mode")
+        return;
+    pendingMode.store (static_cast<int> (newValue));
+    triggerAsyncUpdate();
+}
+
+void AudioPluginAudioProcessorEditor::handleAsyncUpdate()
+{
+    setMode (pendingMode.load());
+}
+
+void AudioPluginAudioProcessorEditor::setMode (int)
+{
+}
+
+void AudioPluginAudioProcessorEditor::updateStatusLabel()
+{
+    const auto line = makeConnectionStatusLine (*link);
+    if (! line.isWarning)
+    {
+        setInfoText (infoLabel, line.text);
+        return;
+    }
+    infoLabel.setColour (juce::Label::textColourId, juce::Colour (status_line::warningColour));
+    infoLabel.setText (line.text, juce::dontSendNotification);
+}
+
+void AudioPluginAudioProcessorEditor::timerCallback()
+{
+    const auto usbUp = link->isUsbConnected();
+    const auto networkUp = ! usbUp && link->getNetworkControl().isConnected();
+    if (usbUp || networkUp)
+    {
+        updateStatusLabel();
+        // A unit chosen in a restored state is connected: nothing is pending any more.
+        deviceManager->clearPendingDevice();
+    }
+    else
+    {
+        // The pending choice survives, so that the unit is still connected once found.
+        setInfoText (infoLabel, "Disconnected");
+    }
+}

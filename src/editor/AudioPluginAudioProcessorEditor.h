@@ -1,0 +1,85 @@
+#pragma once
+
+#include "editor/lookandfeel/ButtonLookAndFeel.h"
+#include "editor/lookandfeel/ComboBoxLookAndFeel.h"
+#include "editor/lookandfeel/TabLookAndFeel.h"
+#include "link/IDeviceManager.h"
+#include "link/IRemoteControl.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+class AudioPluginAudioProcessor;
+
+// The plug-in's window: a header (logo, device selector, preset strips, mode buttons),
+// the tabs with the channel page and the settings page, and a status line with the
+// scale box. A 1000 ms timer keeps the status line, the settings sections and the
+// device selector in step with the hardware link.
+//
+// Message thread only, except parameterChanged. The processor, its parameter state,
+// the link and the device manager are handed in, outlive the editor and are not owned.
+class AudioPluginAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                        public juce::Button::Listener,
+                                        public juce::ComboBox::Listener,
+                                        public juce::AudioProcessorValueTreeState::Listener,
+                                        public juce::Timer,
+                                        private juce::AsyncUpdater
+{
+public:
+    AudioPluginAudioProcessorEditor (AudioPluginAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameterState,
+                                     IRemoteControl* link, const std::map<int, std::string>* controlIndexToParameterId,
+                                     IDeviceManager* deviceManager);
+    ~AudioPluginAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+
+    // Whichever thread changed the parameter, the host's audio thread included: only
+    // stores the mode and asks the message thread for an update; takes no lock of ours,
+    // allocates nothing.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Message thread: shows the mode on the buttons and the channel page.
+    void setMode (int mode);
+
+    // Message thread, every 1000 ms.
+    void timerCallback() override;
+
+    static constexpr int baseWidth = 1110;
+    static constexpr int baseHeight = 680;
+
+    static constexpr juce::uint32 backgroundColour = 0xff2b2b2b;
+    static constexpr juce::uint32 separatorColour = 0xff3f4040;
+
+private:
+    void setupHeaderAndTabs();
+    void setupScaleBox();
+    void updateStatusLabel();
+    void handleAsyncUpdate() override;
+
+    AudioPluginAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& parameterState;
+    const std::map<int, std::string>* controlIndexToParameterId;
+
+    ButtonLookAndFeel logoLook;
+    ComboBoxLookAndFeel boxLook;
+    IRemoteControl* link;
+    IDeviceManager* deviceManager;
+    juce::ComboBox scaleBox { "scaling" };
+    juce::DrawableButton logoButton { "settingsButton", juce::DrawableButton::ImageFitted };
+    juce::Label infoLabel;
+    TabLookAndFeel tabLook;
+
+    // The mode most recently set from any thread, shown by the next update.
+    std::atomic<int> pendingMode { 0 };
+    // About boxes still open; closed with the editor, so none outlives the plug-in.
+    std::vector<juce::Component::SafePointer<juce::AlertWindow>> aboutBoxes;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
+};
