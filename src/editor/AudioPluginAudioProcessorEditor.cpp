@@ -98,8 +98,8 @@ void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (backgroundColour));
     g.setColour (juce::Colour (separatorColour));
-    g.drawLine (0.0f, static_cast<float> (baseHeight - 36), static_cast<float> (baseWidth),
-                static_cast<float> (baseHeight - 36), 1.0f);
+    // One whole pixel row: a line centred on y = 644 would smear over two rows.
+    g.fillRect (0, baseHeight - 36, baseWidth, 1);
 }
 
 void AudioPluginAudioProcessorEditor::resized()

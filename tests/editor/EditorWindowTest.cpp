@@ -1,0 +1,262 @@
+// The editor window on a real processor, with the hardware link and the device manager
+// replaced by fakes so that every connection state can be set up at will.
+#include "editor/AboutBox.h"
+#include "editor/AudioPluginAudioProcessorEditor.h"
+#include "editor/EditorFakes.h"
+#include "processor/PluginProcessor.h"
+#include "support/ComponentImage.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using namespace editor_fakes;
+using testing_support::pumpMessages;
+using testing_support::pumpUntil;
+
+namespace
+{
+template <typename ComponentType = juce::Component>
+ComponentType* findNamed (juce::Component& root, const juce::String& name)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (child->getName() == name)
+            if (auto* typed = dynamic_cast<ComponentType*> (child))
+                return typed;
+        if (auto* found = findNamed<ComponentType> (*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+juce::Array<juce::AlertWindow*> openAlertWindows()
+{
+    juce::Array<juce::AlertWindow*> found;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+            found.add (alert);
+    return found;
+}
+
+class EditorWindow : public ::testing::Test
+{
+protected:
+    EditorWindow() { devices.link = &link; }
+
+    void TearDown() override
+    {
+        editor.reset();
+        pumpMessages (10);
+        juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
+    }
+
+    AudioPluginAudioProcessorEditor& open()
+    {
+        editor = std::make_unique<AudioPluginAudioProcessorEditor> (processor, processor.getParameterState(), &link,
+                                                                    &processor.getControlIndexToParameterId(), &devices);
+        return *editor;
+    }
+
+    juce::Label& info() { return *findNamed<juce::Label> (*editor, "info"); }
+    juce::ComboBox& scaleBox() { return *findNamed<juce::ComboBox> (*editor, "scaling"); }
+    juce::Colour infoColour() { return info().findColour (juce::Label::textColourId); }
+
+    AudioPluginAudioProcessor processor;
+    FakeLink link;
+    FakeDeviceManager devices;
+    std::unique_ptr<AudioPluginAudioProcessorEditor> editor;
+};
+} // namespace
+
+TEST_F (EditorWindow, StatusLineFollowsTheLinkOnEveryTick)
+{
+    const juce::Colour grey (0xff7f7f7f), red (0xffff0000);
+    struct Case
+    {
+        const char* what;
+        bool usb, network;
+        FirmwareVersion version;
+        const char* text;
+        juce::Colour colour;
+        bool pendingCleared;
+    };
+    const Case cases[] {
+        { "neither link", false, false, { 1, 0, 3 }, "Info: Disconnected", grey, false },
+        { "USB, compatible", true, false, { 1, 0, 12 }, "Info: Connected to Tolvane TK4 version: 1.0.12", grey, true },
+        { "USB, version unknown", true, false, {}, "Info: Connected to Tolvane TK4", grey, true },
+        { "USB, incompatible", true, false, { 1, 1, 0 },
+          "Warning: Connected to Tolvane TK4 version: 1.1.0 (Incompatible!), update firmware/software version!", red, true },
+        { "network, compatible", false, true, { 1, 0, 0 }, "Info: Connected to Tolvane TK4 version: 1.0.0", grey, true },
+        { "network, incompatible", false, true, { 2, 0, 0 },
+          "Warning: Connected to Tolvane TK4 version: 2.0.0 (Incompatible!), update firmware/software version!", red, true },
+        { "both links", true, true, { 0, 1, 0 },
+          "Warning: Connected to Tolvane TK4 version: 0.1.0 (Incompatible!), update firmware/software version!", red, true },
+        // A warning turns grey again on the next plain text.
+        { "neither after a warning", false, false, { 2, 0, 0 }, "Info: Disconnected", grey, false },
+    };
+
+    open();
+    EXPECT_EQ (info().getText(), "Info: ");
+    EXPECT_EQ (infoColour(), grey);
+
+    for (const auto& c : cases)
+    {
+        link.usbConnected = c.usb;
+        link.network.connected = c.network;
+        link.version = c.version;
+        const auto clearsBefore = devices.pendingClears;
+
+        editor->timerCallback();
+
+        EXPECT_EQ (info().getText(), c.text) << c.what;
+        EXPECT_EQ (infoColour(), c.colour) << c.what;
+        EXPECT_EQ (devices.pendingClears - clearsBefore, c.pendingCleared ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F (EditorWindow, TimerTicksOnItsOwnOncePerSecond)
+{
+    link.usbConnected = true;
+    link.version = { 1, 0, 1 };
+    open();
+    EXPECT_EQ (info().getText(), "Info: ");
+    EXPECT_TRUE (pumpUntil ([&] { return info().getText() == "Info: Connected to Tolvane TK4 version: 1.0.1"; }, 5000));
+    EXPECT_GE (devices.pendingClears, 1);
+}
+
+TEST_F (EditorWindow, HasItsFixedSizeAndPlacesItsOwnChildren)
+{
+    open();
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1110, 680));
+    EXPECT_FALSE (editor->isResizable());
+
+    struct Placement
+    {
+        const char* name;
+        juce::Rectangle<int> bounds;
+    };
+    const Placement placements[] {
+        { "settingsButton", { 25, 0, 80, 75 } },
+        { "scaling", { 1025, 650, 80, 25 } },
+        { "info", { 2, 647, 800, 30 } },
+    };
+    for (const auto& p : placements)
+    {
+        auto* child = findNamed (*editor, p.name);
+        ASSERT_NE (child, nullptr) << p.name;
+        EXPECT_EQ (child->getParentComponent(), editor.get()) << p.name;
+        EXPECT_EQ (child->getBounds(), p.bounds) << p.name;
+        EXPECT_TRUE (child->isVisible()) << p.name;
+    }
+}
+
+TEST_F (EditorWindow, PaintsTheBackgroundAndTheSeparatorAboveTheStatusLine)
+{
+    open();
+    const auto image = testing_support::renderComponent (*editor);
+    // Right of the info label and left of the scale box nothing covers the editor.
+    EXPECT_TRUE (testing_support::colourNear (image.getPixelAt (900, 644), juce::Colour (0xff3f4040)));
+    EXPECT_TRUE (testing_support::colourNear (image.getPixelAt (900, 642), juce::Colour (0xff2b2b2b)));
+    EXPECT_TRUE (testing_support::colourNear (image.getPixelAt (900, 646), juce::Colour (0xff2b2b2b)));
+}
+
+TEST_F (EditorWindow, ScaleBoxOpensAtHundredPercentAndScalesFromSeventyToHundredFifty)
+{
+    juce::Desktop::getInstance().setGlobalScaleFactor (1.3f); // another editor's choice
+    open();
+    auto& box = scaleBox();
+    ASSERT_EQ (box.getNumItems(), 9);
+    EXPECT_EQ (box.getText(), "100%");
+    EXPECT_TRUE (pumpUntil ([] { return juce::Desktop::getInstance().getGlobalScaleFactor() == 1.0f; }, 2000));
+
+    for (int id = 1; id <= 9; ++id)
+    {
+        box.setSelectedId (id, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), 0.6f + 0.1f * (float) id) << box.getText();
+        EXPECT_EQ (box.getItemText (id - 1), juce::String (60 + 10 * id) + "%");
+        EXPECT_EQ (editor->getWidth(), 1110);
+        EXPECT_EQ (editor->getHeight(), 680);
+    }
+}
+
+TEST_F (EditorWindow, ScaleTextsThatAreNoFactorAboveZeroAreIgnored)
+{
+    open();
+    auto& box = scaleBox();
+    box.setSelectedId (8, juce::sendNotificationSync); // 140 %
+    for (const auto* text : { "0%", "-50%", "abc", "%", "", "1e3%", "12abc%", "1.2.3%", "0.0" })
+    {
+        box.setText (text, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), 1.4f) << "'" << text << "'";
+    }
+    // A number without the percent sign is read whole.
+    box.setText ("125", juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), 1.25f);
+}
+
+TEST (AboutBox, HasItsTitleNineLinesAndOneOkButton)
+{
+    const auto options = makeAboutBoxOptions();
+    EXPECT_EQ (options.getTitle(), "Tolvane TK4 Control 1.0.3");
+    EXPECT_EQ (options.getIconType(), juce::MessageBoxIconType::NoIcon);
+    ASSERT_EQ (options.getNumButtons(), 1);
+    EXPECT_EQ (options.getButtonText (0), "OK");
+
+    const auto lines = juce::StringArray::fromTokens (options.getMessage(), "\n", "");
+    ASSERT_EQ (lines.size(), 9);
+    EXPECT_TRUE (lines[0].startsWith ("The Tolvane TK4 Control software gives you the ability"));
+    EXPECT_TRUE (lines[0].endsWith ("best suits your workflow. "));
+    EXPECT_EQ (lines[1], " ");
+    EXPECT_EQ (lines[2], " Plugin: VST3, AU or AAX ");
+    EXPECT_TRUE (lines[3].endsWith ("allows the digital audio to pass through unaltered. "));
+    EXPECT_EQ (lines[4], " ");
+    EXPECT_EQ (lines[5], " Standalone Application ");
+    EXPECT_TRUE (lines[6].startsWith (" The standalone version of Tolvane TK4 Control"));
+    EXPECT_TRUE (lines[6].endsWith ("by USB or Network. "));
+    EXPECT_EQ (lines[7], " ");
+    EXPECT_EQ (lines[8], " For more information please visit https://www.example.com/tolvane-tk4");
+}
+
+TEST_F (EditorWindow, EachLogoClickOpensAnotherAboutBoxAndClosingTheEditorClosesThem)
+{
+    open();
+    ASSERT_TRUE (openAlertWindows().isEmpty());
+    auto* logo = findNamed<juce::Button> (*editor, "settingsButton");
+    ASSERT_NE (logo, nullptr);
+    EXPECT_FALSE (logo->getClickingTogglesState());
+
+    logo->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return openAlertWindows().size() == 1; }, 2000));
+    logo->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return openAlertWindows().size() == 2; }, 2000));
+    EXPECT_EQ (openAlertWindows()[0]->getName(), "Tolvane TK4 Control 1.0.3");
+    EXPECT_FALSE (logo->getToggleState());
+
+    editor.reset();
+    EXPECT_TRUE (openAlertWindows().isEmpty());
+    pumpMessages (20);
+}
+
+TEST_F (EditorWindow, ModeUpdatePostedJustBeforeTheEditorGoesDoesNothing)
+{
+    open();
+    auto* mode = processor.getParameterState().getParameter ("mode");
+    for (int i = 0; i < 20; ++i)
+    {
+        open();
+        mode->setValueNotifyingHost ((float) (i % 3) / 2.0f);
+        editor.reset();
+    }
+    pumpMessages (50);
+}
+
+TEST (ProcessorEditor, CreateEditorReturnsTheProductsEditor)
+{
+    AudioPluginAudioProcessor processor;
+    EXPECT_TRUE (processor.hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (dynamic_cast<AudioPluginAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_EQ (editor->getWidth(), 1110);
+    EXPECT_EQ (editor->getHeight(), 680);
+}
