@@ -1,5 +1,7 @@
 #include "editor/AboutBox.h"
 
+#include "editor/widgets/OkBox.h"
+
 const char* const productWebAddress = "https://www.example.com/tolvane-tk4";
 
 juce::MessageBoxOptions makeAboutBoxOptions()
@@ -24,11 +26,8 @@ juce::MessageBoxOptions makeAboutBoxOptions()
         juce::String (" For more information please visit ") + productWebAddress,
     };
 
-    return juce::MessageBoxOptions()
-        .withIconType (juce::MessageBoxIconType::NoIcon)
-        .withTitle (juce::String ("Tolvane TK4 Control ") + JucePlugin_VersionString)
-        .withMessage (lines.joinIntoString ("\n"))
-        .withButton ("OK");
+    return makeOkBox (juce::MessageBoxIconType::NoIcon, juce::String ("Tolvane TK4 Control ") + JucePlugin_VersionString,
+                      lines.joinIntoString ("\n"));
 }
 
 juce::AlertWindow* showAboutBox (juce::Component* associatedComponent)

@@ -39,18 +39,35 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
       processor (owner),
       parameterState (state),
       controlIndexToParameterId (controlMap),
+      channelPage (state),
       link (remoteControl),
-      deviceManager (devices)
+      deviceManager (devices),
+      deviceSelector (*devices, owner.getDeviceStateHolder()),
+      tabs (remoteControl->getNetworkControl()),
+      leftPresets (state, "left"),
+      rightPresets (state, "right"),
+      modeButtons (state),
+      settingsTab (*remoteControl, remoteControl->getCommandQueue(), owner.getDeviceStateHolder(), *devices)
 {
     setUpInfoLabel (infoLabel, *this);
 
     setSize (baseWidth, baseHeight);
+
+    channelPage.getLeftChannel().initialise (this);
+    channelPage.getRightChannel().initialise (this);
+
+    for (auto* strip : { &leftPresets, &rightPresets })
+    {
+        strip->remoteControl = link;
+        strip->setupButtons (this);
+        strip->setupPresetBox (strip->getPresetBox());
+    }
+
     setupHeaderAndTabs();
 
     parameterState.addParameterListener ("mode", this);
     // The buttons and the channel page show the saved mode shortly after opening.
-    if (auto* mode = parameterState.getParameter ("mode"))
-        parameterChanged ("mode", mode->convertFrom0to1 (mode->getValue()));
+    triggerAsyncUpdate();
 
     startTimer (1000);
 }
@@ -65,10 +82,13 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
         delete box.getComponent();
     scaleBox.setLookAndFeel (nullptr);
     logoButton.setLookAndFeel (nullptr);
+    tabs.setLookAndFeel (nullptr);
 }
 
 void AudioPluginAudioProcessorEditor::setupHeaderAndTabs()
 {
+    modeButtons.setupButtons (*this, this);
+    addAndMakeVisible (deviceSelector);
     setupScaleBox();
 
     addAndMakeVisible (logoButton);
@@ -77,6 +97,18 @@ void AudioPluginAudioProcessorEditor::setupHeaderAndTabs()
     logoButton.setClickingTogglesState (false);
     if (auto logo = juce::Drawable::createFromImageData (BinaryData::logo_svg, BinaryData::logo_svgSize))
         logoButton.setImages (logo.get(), logo.get(), nullptr, nullptr, logo.get(), logo.get());
+
+    addAndMakeVisible (tabs);
+    tabs.setOutline (0);
+    tabs.setLookAndFeel (&tabLook);
+    tabs.getTabbedButtonBar().setColour (juce::TabbedButtonBar::tabOutlineColourId, juce::Colour (separatorColour));
+    // The pages are members of the editor; the container only shows them.
+    tabs.addTab ("HarmonicEQ", juce::Colour (backgroundColour), &channelPage, false);
+    tabs.addTab ("Settings", juce::Colour (backgroundColour), &settingsTab, false);
+
+    addAndMakeVisible (leftPresets);
+    addAndMakeVisible (rightPresets);
+    addAndMakeVisible (modeButtons);
 }
 
 void AudioPluginAudioProcessorEditor::setupScaleBox()
@@ -105,13 +137,30 @@ void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
 void AudioPluginAudioProcessorEditor::resized()
 {
     constexpr int W = baseWidth, H = baseHeight;
+    channelPage.layoutChannelPage();
+    leftPresets.layout();
+    rightPresets.layout();
+
     logoButton.setBounds (25, 0, 80, 75);
+    deviceSelector.setBounds (450, 5, 640, 25);
+    leftPresets.setBounds (135, 42, 304, 25);
+    rightPresets.setBounds (685, 42, 304, 25);
+    modeButtons.getDualMonoButton().setBounds (499, 42, 40, 25);
+    modeButtons.getStereoButton().setBounds (541, 42, 40, 25);
+    modeButtons.getMidSideButton().setBounds (583, 42, 40, 25);
+    tabs.setBounds (0, 80, W, H - 120);
     scaleBox.setBounds (W - 85, H - 30, 80, 25);
     infoLabel.setBounds (2, H - 33, 800, 30);
 }
 
 void AudioPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
+    // A preset saved from one strip is listed in both.
+    if (button == &leftPresets.getSaveButton())
+        leftPresets.savePresetAs (rightPresets.getPresetBox());
+    if (button == &rightPresets.getSaveButton())
+        rightPresets.savePresetAs (leftPresets.getPresetBox());
+    modeButtons.modeButtonClicked (*button, channelPage);
     if (button == &logoButton)
     {
         aboutBoxes.erase (std::remove_if (aboutBoxes.begin(), aboutBoxes.end(),
@@ -133,21 +182,23 @@ void AudioPluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
     setSize (baseWidth, baseHeight);
 }
 
-void AudioPluginAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float newValue)
+void AudioPluginAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float)
 {
-    if (parameterID != "mode")
-        return;
-    pendingMode.store (static_cast<int> (newValue));
-    triggerAsyncUpdate();
+    if (parameterID == "mode")
+        triggerAsyncUpdate();
 }
 
 void AudioPluginAudioProcessorEditor::handleAsyncUpdate()
 {
-    setMode (pendingMode.load());
+    // The parameter's value now, not the one of the call that asked: changes from
+    // several threads may have come since.
+    if (auto* mode = parameterState.getParameter ("mode"))
+        setMode (static_cast<int> (mode->convertFrom0to1 (mode->getValue())));
 }
 
-void AudioPluginAudioProcessorEditor::setMode (int)
+void AudioPluginAudioProcessorEditor::setMode (int mode)
 {
+    modeButtons.showMode (mode, channelPage);
 }
 
 void AudioPluginAudioProcessorEditor::updateStatusLabel()
@@ -164,11 +215,17 @@ void AudioPluginAudioProcessorEditor::updateStatusLabel()
 
 void AudioPluginAudioProcessorEditor::timerCallback()
 {
+    auto& hardwareSection = settingsTab.getHardwareSettings();
+    auto& networkSection = settingsTab.getNetworkSettings();
+    // USB wins when both links are up.
     const auto usbUp = link->isUsbConnected();
     const auto networkUp = ! usbUp && link->getNetworkControl().isConnected();
     if (usbUp || networkUp)
     {
         updateStatusLabel();
+        hardwareSection.setConnected (true);
+        // The unit's own network settings travel over USB only.
+        networkSection.setConnected (usbUp && processor.getDeviceStateHolder().isNetworkDiscoveryEnabled());
         // A unit chosen in a restored state is connected: nothing is pending any more.
         deviceManager->clearPendingDevice();
     }
@@ -176,5 +233,8 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     {
         // The pending choice survives, so that the unit is still connected once found.
         setInfoText (infoLabel, "Disconnected");
+        hardwareSection.setConnected (false);
+        networkSection.setConnected (false);
     }
+    deviceSelector.refresh();
 }

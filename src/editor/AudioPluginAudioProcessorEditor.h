@@ -1,5 +1,11 @@
 #pragma once
 
+#include "editor/CustomTabbedComponent.h"
+#include "editor/DeviceComboBoxManager.h"
+#include "editor/HarmonicEqPanel.h"
+#include "editor/ModeController.h"
+#include "editor/PresetPanel.h"
+#include "editor/SettingsTab.h"
 #include "editor/lookandfeel/ButtonLookAndFeel.h"
 #include "editor/lookandfeel/ComboBoxLookAndFeel.h"
 #include "editor/lookandfeel/TabLookAndFeel.h"
@@ -8,7 +14,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,8 +47,8 @@ public:
     void comboBoxChanged (juce::ComboBox* box) override;
 
     // Whichever thread changed the parameter, the host's audio thread included: only
-    // stores the mode and asks the message thread for an update; takes no lock of ours,
-    // allocates nothing.
+    // asks the message thread for one update, which reads the mode then; allocates
+    // nothing, and a burst of changes gives one update.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     // Message thread: shows the mode on the buttons and the channel page.
     void setMode (int mode);
@@ -67,17 +72,21 @@ private:
     juce::AudioProcessorValueTreeState& parameterState;
     const std::map<int, std::string>* controlIndexToParameterId;
 
+    HarmonicEqPanel channelPage;
     ButtonLookAndFeel logoLook;
     ComboBoxLookAndFeel boxLook;
     IRemoteControl* link;
     IDeviceManager* deviceManager;
+    DeviceComboBoxManager deviceSelector;
     juce::ComboBox scaleBox { "scaling" };
     juce::DrawableButton logoButton { "settingsButton", juce::DrawableButton::ImageFitted };
     juce::Label infoLabel;
     TabLookAndFeel tabLook;
-
-    // The mode most recently set from any thread, shown by the next update.
-    std::atomic<int> pendingMode { 0 };
+    CustomTabbedComponent tabs;
+    PresetPanel leftPresets;
+    PresetPanel rightPresets;
+    ModeController modeButtons;
+    SettingsTab settingsTab;
     // About boxes still open; closed with the editor, so none outlives the plug-in.
     std::vector<juce::Component::SafePointer<juce::AlertWindow>> aboutBoxes;
 
