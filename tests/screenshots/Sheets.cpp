@@ -6,6 +6,8 @@ const std::vector<Sheet>& allSheets()
 {
     static const std::vector<Sheet> sheets {
         { "lookandfeel", "every state of the knob, button, combo-box, menu and tab looks", createLookAndFeelSheet },
+        { "editor", "the whole editor of a real processor on its channel page", createEditorChannelSheet },
+        { "editor-settings", "the whole editor of a real processor on its settings page", createEditorSettingsSheet },
     };
     return sheets;
 }
