@@ -3,11 +3,18 @@
 #include "editor/AboutBox.h"
 #include "editor/AudioPluginAudioProcessorEditor.h"
 #include "editor/EditorFakes.h"
+#include "editor/HardwareSettings.h"
+#include "editor/NetworkSettings.h"
+#include "editor/PresetPanel.h"
+#include "editor/SettingsTab.h"
 #include "processor/PluginProcessor.h"
 #include "support/ComponentImage.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
 
 using namespace editor_fakes;
 using testing_support::pumpMessages;
@@ -62,6 +69,32 @@ protected:
     juce::ComboBox& scaleBox() { return *findNamed<juce::ComboBox> (*editor, "scaling"); }
     juce::Colour infoColour() { return info().findColour (juce::Label::textColourId); }
 
+    template <typename ComponentType>
+    ComponentType& child()
+    {
+        for (auto* component : editor->getChildren())
+            if (auto* typed = dynamic_cast<ComponentType*> (component))
+                return *typed;
+        throw std::runtime_error ("no such child");
+    }
+    SettingsTab& settingsPage()
+    {
+        return *dynamic_cast<SettingsTab*> (child<juce::TabbedComponent>().getTabContentComponent (1));
+    }
+    bool hardwareSectionShown() { return settingsPage().getHardwareSettings().getApplyButton().isVisible(); }
+    bool networkSectionShown() { return settingsPage().getNetworkSettings().getApplyButton().isVisible(); }
+
+    // The two strips, left one first.
+    PresetPanel& presetStrip (bool left)
+    {
+        PresetPanel* found[2] {};
+        for (auto* component : editor->getChildren())
+            if (auto* strip = dynamic_cast<PresetPanel*> (component))
+                found[strip->getX() < 500 ? 0 : 1] = strip;
+        return *found[left ? 0 : 1];
+    }
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.getParameterState().getParameter (id); }
+
     AudioPluginAudioProcessor processor;
     FakeLink link;
     FakeDeviceManager devices;
@@ -80,20 +113,28 @@ TEST_F (EditorWindow, StatusLineFollowsTheLinkOnEveryTick)
         const char* text;
         juce::Colour colour;
         bool pendingCleared;
+        bool discoveryOn, hardwareShown, networkShown;
     };
     const Case cases[] {
-        { "neither link", false, false, { 1, 0, 3 }, "Info: Disconnected", grey, false },
-        { "USB, compatible", true, false, { 1, 0, 12 }, "Info: Connected to Tolvane TK4 version: 1.0.12", grey, true },
-        { "USB, version unknown", true, false, {}, "Info: Connected to Tolvane TK4", grey, true },
+        { "neither link", false, false, { 1, 0, 3 }, "Info: Disconnected", grey, false, true, false, false },
+        { "USB, compatible", true, false, { 1, 0, 12 }, "Info: Connected to Tolvane TK4 version: 1.0.12", grey, true,
+          true, true, true },
+        { "USB, network use off", true, false, { 1, 0, 12 }, "Info: Connected to Tolvane TK4 version: 1.0.12", grey, true,
+          false, true, false },
+        { "USB, version unknown", true, false, {}, "Info: Connected to Tolvane TK4", grey, true, true, true, true },
         { "USB, incompatible", true, false, { 1, 1, 0 },
-          "Warning: Connected to Tolvane TK4 version: 1.1.0 (Incompatible!), update firmware/software version!", red, true },
-        { "network, compatible", false, true, { 1, 0, 0 }, "Info: Connected to Tolvane TK4 version: 1.0.0", grey, true },
+          "Warning: Connected to Tolvane TK4 version: 1.1.0 (Incompatible!), update firmware/software version!", red, true,
+          true, true, true },
+        { "network, compatible", false, true, { 1, 0, 0 }, "Info: Connected to Tolvane TK4 version: 1.0.0", grey, true,
+          true, true, false },
         { "network, incompatible", false, true, { 2, 0, 0 },
-          "Warning: Connected to Tolvane TK4 version: 2.0.0 (Incompatible!), update firmware/software version!", red, true },
+          "Warning: Connected to Tolvane TK4 version: 2.0.0 (Incompatible!), update firmware/software version!", red, true,
+          true, true, false },
         { "both links", true, true, { 0, 1, 0 },
-          "Warning: Connected to Tolvane TK4 version: 0.1.0 (Incompatible!), update firmware/software version!", red, true },
+          "Warning: Connected to Tolvane TK4 version: 0.1.0 (Incompatible!), update firmware/software version!", red, true,
+          true, true, true },
         // A warning turns grey again on the next plain text.
-        { "neither after a warning", false, false, { 2, 0, 0 }, "Info: Disconnected", grey, false },
+        { "neither after a warning", false, false, { 2, 0, 0 }, "Info: Disconnected", grey, false, true, false, false },
     };
 
     open();
@@ -105,13 +146,18 @@ TEST_F (EditorWindow, StatusLineFollowsTheLinkOnEveryTick)
         link.usbConnected = c.usb;
         link.network.connected = c.network;
         link.version = c.version;
+        processor.getDeviceStateHolder().getGlobalSettings().setNetworkDiscoveryEnabled (c.discoveryOn);
         const auto clearsBefore = devices.pendingClears;
+        const auto refreshesBefore = devices.changedTakes;
 
         editor->timerCallback();
 
         EXPECT_EQ (info().getText(), c.text) << c.what;
         EXPECT_EQ (infoColour(), c.colour) << c.what;
         EXPECT_EQ (devices.pendingClears - clearsBefore, c.pendingCleared ? 1 : 0) << c.what;
+        EXPECT_EQ (hardwareSectionShown(), c.hardwareShown) << c.what;
+        EXPECT_EQ (networkSectionShown(), c.networkShown) << c.what;
+        EXPECT_EQ (devices.changedTakes - refreshesBefore, 1) << c.what << ": the device selector refreshes on every tick";
     }
 }
 
@@ -137,9 +183,9 @@ TEST_F (EditorWindow, HasItsFixedSizeAndPlacesItsOwnChildren)
         juce::Rectangle<int> bounds;
     };
     const Placement placements[] {
-        { "settingsButton", { 25, 0, 80, 75 } },
-        { "scaling", { 1025, 650, 80, 25 } },
-        { "info", { 2, 647, 800, 30 } },
+        { "settingsButton", { 25, 0, 80, 75 } },    { "dual_mono_button", { 499, 42, 40, 25 } },
+        { "stereo_button", { 541, 42, 40, 25 } },   { "mid_side_button", { 583, 42, 40, 25 } },
+        { "scaling", { 1025, 650, 80, 25 } },       { "info", { 2, 647, 800, 30 } },
     };
     for (const auto& p : placements)
     {
@@ -149,6 +195,71 @@ TEST_F (EditorWindow, HasItsFixedSizeAndPlacesItsOwnChildren)
         EXPECT_EQ (child->getBounds(), p.bounds) << p.name;
         EXPECT_TRUE (child->isVisible()) << p.name;
     }
+
+    EXPECT_EQ (child<DeviceComboBoxManager>().getBounds(), juce::Rectangle<int> (450, 5, 640, 25));
+    EXPECT_EQ (presetStrip (true).getBounds(), juce::Rectangle<int> (135, 42, 304, 25));
+    EXPECT_EQ (presetStrip (false).getBounds(), juce::Rectangle<int> (685, 42, 304, 25));
+    auto& tabs = child<juce::TabbedComponent>();
+    EXPECT_EQ (tabs.getBounds(), juce::Rectangle<int> (0, 80, 1110, 560));
+    ASSERT_EQ (tabs.getNumTabs(), 2);
+    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "HarmonicEQ", "Settings" }));
+    EXPECT_EQ (tabs.getCurrentTabIndex(), 0);
+    EXPECT_EQ (tabs.getTabContentComponent (0)->getBounds(), juce::Rectangle<int> (0, 30, 1110, 530));
+    EXPECT_NE (dynamic_cast<HarmonicEqPanel*> (tabs.getTabContentComponent (0)), nullptr);
+    EXPECT_NE (dynamic_cast<SettingsTab*> (tabs.getTabContentComponent (1)), nullptr);
+}
+
+TEST_F (EditorWindow, EachSaveButtonSavesFromItsOwnStrip)
+{
+    open();
+    for (const auto left : { true, false })
+    {
+        auto& strip = presetStrip (left);
+        auto& other = presetStrip (! left);
+        auto* otherDialog = other.getFileChooser();
+        strip.getSaveButton().triggerClick();
+        EXPECT_TRUE (pumpUntil ([&] { return strip.getFileChooser() != nullptr; }, 2000)) << (left ? "left" : "right");
+        EXPECT_EQ (other.getFileChooser(), otherDialog) << (left ? "left" : "right");
+    }
+}
+
+TEST_F (EditorWindow, ModeButtonClicksSetTheModeAndCopyTheFirstChannel)
+{
+    open();
+    pumpMessages (20); // the posted mode update of the opening
+    auto* stereo = findNamed<juce::Button> (*editor, "stereo_button");
+    auto* midSide = findNamed<juce::Button> (*editor, "mid_side_button");
+    ASSERT_NE (stereo, nullptr);
+    ASSERT_NE (midSide, nullptr);
+
+    parameter ("gain_lo_left").setValueNotifyingHost (0.25f);
+    parameter ("gain_lo_right").setValueNotifyingHost (0.75f);
+    midSide->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return parameter ("mode").getValue() == 1.0f; }, 2000));
+    EXPECT_FLOAT_EQ (parameter ("gain_lo_right").getValue(), 0.25f);
+
+    parameter ("gain_lo_right").setValueNotifyingHost (0.75f);
+    stereo->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return parameter ("mode").getValue() == 0.5f; }, 2000));
+    EXPECT_FLOAT_EQ (parameter ("gain_lo_right").getValue(), 0.25f);
+    EXPECT_TRUE (stereo->getToggleState());
+    EXPECT_FALSE (midSide->getToggleState());
+}
+
+TEST_F (EditorWindow, ModeFromTheHostMovesTheButtonsWithoutCopying)
+{
+    open();
+    parameter ("gain_hi_left").setValueNotifyingHost (0.1f);
+    parameter ("gain_hi_right").setValueNotifyingHost (0.9f);
+    auto* stereo = findNamed<juce::Button> (*editor, "stereo_button");
+    ASSERT_NE (stereo, nullptr);
+
+    // From another thread, as a host's automation thread does.
+    std::thread host ([this] { parameter ("mode").setValueNotifyingHost (0.5f); });
+    host.join();
+    EXPECT_TRUE (pumpUntil ([&] { return stereo->getToggleState(); }, 2000));
+    EXPECT_FLOAT_EQ (parameter ("gain_hi_right").getValue(), 0.9f);
+    EXPECT_FALSE (findNamed<juce::Button> (*editor, "dual_mono_button")->getToggleState());
 }
 
 TEST_F (EditorWindow, PaintsTheBackgroundAndTheSeparatorAboveTheStatusLine)
