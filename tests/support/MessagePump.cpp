@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 namespace juce
 {
 // JUCE's Linux message loop step, which its own plug-in clients use.
@@ -33,5 +35,12 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
         pumpMessages (1);
     }
     return true;
+}
+
+bool runPostedCalls (int timeoutMilliseconds)
+{
+    auto ran = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([ran] { *ran = true; });
+    return pumpUntil ([ran] { return *ran; }, timeoutMilliseconds);
 }
 } // namespace testing_support

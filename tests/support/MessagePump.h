@@ -11,4 +11,8 @@ void pumpMessages (int milliseconds = 0);
 
 // Dispatches until the condition holds or the time-out passes; returns the condition.
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+
+// Dispatches until a call posted now has run, so every call posted before it has run
+// too; returns false if it did not run within the time-out.
+bool runPostedCalls (int timeoutMilliseconds = 5000);
 } // namespace testing_support
