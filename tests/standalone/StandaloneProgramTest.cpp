@@ -88,10 +88,17 @@ public:
         return current;
     }
 
-    // The title bar's close button, as a user clicks it.
+    // The title bar's close button, as a user clicks it. A click that comes while a busy
+    // machine has not yet made the window take input is lost, as it would be for a user,
+    // so the click is repeated until the program ends.
     void clickCloseButton (const WindowGeometry& window)
     {
-        clickAt (window.x + window.width - 18, window.y + 14);
+        for (int attempt = 0; attempt < 10 && process.isRunning(); ++attempt)
+        {
+            clickAt (window.x + window.width - 18, window.y + 14);
+            if (process.waitForExit (3000).has_value())
+                return;
+        }
     }
 
     std::optional<int> waitForExit() { return process.waitForExit (patienceMs); }
