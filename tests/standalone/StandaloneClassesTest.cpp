@@ -155,6 +155,85 @@ TEST (HarmonicEqStandaloneApp, PropertiesFileLivesInTheUsersConfigurationFolder)
                home.getHome().getChildFile (".config/Tolvane TK4 Control/Tolvane TK4 Control.settings"));
 }
 
+// The framework's display list, replaced for one test with screens of the test's own.
+class ScopedDisplays
+{
+public:
+    explicit ScopedDisplays (const juce::Array<juce::Displays::Display>& replacement)
+        : displays (const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays())),
+          saved (displays.displays)
+    {
+        displays.displays = replacement;
+    }
+    ~ScopedDisplays() { displays.displays = saved; }
+
+    const juce::Displays& get() const { return displays; }
+
+private:
+    juce::Displays& displays;
+    juce::Array<juce::Displays::Display> saved;
+};
+
+juce::Displays::Display makeDisplay (juce::Rectangle<int> total, juce::Rectangle<int> user, bool isMain)
+{
+    juce::Displays::Display display;
+    display.totalArea = total;
+    display.userArea = user;
+    display.isMain = isMain;
+    display.scale = 1.0;
+    display.dpi = 96.0;
+    return display;
+}
+
+TEST (HarmonicEqStandaloneWindow, StartBoundsUseTheDisplayThatHoldsTheSavedPlace)
+{
+    // A main screen with a panel at the top, and a second screen to its right.
+    const ScopedDisplays screens ({ makeDisplay ({ 0, 0, 1600, 1000 }, { 0, 30, 1600, 970 }, true),
+                                    makeDisplay ({ 1600, 0, 1280, 1024 }, { 1600, 0, 1280, 1024 }, false) });
+    juce::PropertySet settings;
+
+    struct Case
+    {
+        const char* what;
+        juce::String x, y;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        { "nothing saved: centred in the main screen's user area", {}, {}, { 600, 365, 400, 300 } },
+        { "only x saved", "10", {}, { 600, 365, 400, 300 } },
+        { "x of -100 counts as absent", "-100", "40", { 600, 365, 400, 300 } },
+        { "on the second screen", "2000", "100", { 2000, 100, 400, 300 } },
+        { "below the second screen", "2000", "900", { 2000, 724, 400, 300 } },
+        { "under the main screen's panel", "50", "0", { 50, 30, 400, 300 } },
+        { "right of every screen", "9000", "100", { 2480, 100, 400, 300 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settings.clear();
+        if (c.x.isNotEmpty())
+            settings.setValue ("windowX", c.x);
+        if (c.y.isNotEmpty())
+            settings.setValue ("windowY", c.y);
+        EXPECT_EQ (juce::HarmonicEqStandaloneWindow::findStartBounds (screens.get(), &settings, 400, 300),
+                   std::optional<juce::Rectangle<int>> (c.expected));
+    }
+
+    // Without settings the window is centred too.
+    EXPECT_EQ (juce::HarmonicEqStandaloneWindow::findStartBounds (screens.get(), nullptr, 400, 300),
+               std::optional<juce::Rectangle<int>> ({ 600, 365, 400, 300 }));
+}
+
+TEST (HarmonicEqStandaloneWindow, NoDisplayGivesNoStartBoundsInsteadOfACrash)
+{
+    const ScopedDisplays none ({});
+    juce::PropertySet settings;
+    EXPECT_FALSE (juce::HarmonicEqStandaloneWindow::findStartBounds (none.get(), &settings, 400, 300).has_value());
+    settings.setValue ("windowX", 10);
+    settings.setValue ("windowY", 10);
+    EXPECT_FALSE (juce::HarmonicEqStandaloneWindow::findStartBounds (none.get(), &settings, 400, 300).has_value());
+}
+
 // Last in this program: the quit request stops the message loop for good.
 TEST (HarmonicEqStandaloneApp, QuitRequestClosesOpenAlertsThenQuitsAbout100msLater)
 {
