@@ -25,7 +25,7 @@ cat > "$HOME/.local/share/applications/tolvane-tk4-control.desktop" <<ENTRY
 Type=Application
 Name=Tolvane TK4 Control
 Comment=Control the Tolvane TK4 harmonic equaliser over USB or the network
-Exec=$program
+Exec="$program"
 Terminal=false
 Categories=AudioVideo;Audio;
 ENTRY
