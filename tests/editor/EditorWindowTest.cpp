@@ -2,6 +2,7 @@
 // replaced by fakes so that every connection state can be set up at will.
 #include "editor/AboutBox.h"
 #include "editor/AudioPluginAudioProcessorEditor.h"
+#include "editor/ComponentSearch.h"
 #include "editor/EditorFakes.h"
 #include "editor/HardwareSettings.h"
 #include "editor/NetworkSettings.h"
@@ -25,15 +26,7 @@ namespace
 template <typename ComponentType = juce::Component>
 ComponentType* findNamed (juce::Component& root, const juce::String& name)
 {
-    for (auto* child : root.getChildren())
-    {
-        if (child->getName() == name)
-            if (auto* typed = dynamic_cast<ComponentType*> (child))
-                return typed;
-        if (auto* found = findNamed<ComponentType> (*child, name))
-            return found;
-    }
-    return nullptr;
+    return testing_support::findDescendant<ComponentType> (root, [&] (ComponentType& c) { return c.getName() == name; });
 }
 
 juce::Array<juce::AlertWindow*> openAlertWindows()
