@@ -9,9 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace juce
 {
@@ -95,6 +97,26 @@ struct ShownEditor
     bool painted = false;
 };
 
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// From showing an empty window of the editor's size to its first paint: what the
+// framework and the X server take for any window, with no editor in it.
+double emptyWindowToFirstPaintMs()
+{
+    CountingWindow window;
+    window.setOpaque (true);
+    window.setBounds (0, 0, AudioPluginAudioProcessorEditor::baseWidth, AudioPluginAudioProcessorEditor::baseHeight);
+    window.addToDesktop (0);
+    const auto start = Clock::now();
+    window.setVisible (true);
+    testing_support::pumpUntil ([&] { return window.paints > 0; }, 5000);
+    return std::chrono::duration<double, std::milli> (window.firstPaint - start).count();
+}
+
 void BM_EditorOpenToFirstPaint (benchmark::State& state)
 {
     if (! haveDisplay (state))
@@ -104,7 +126,7 @@ void BM_EditorOpenToFirstPaint (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     AudioPluginAudioProcessor processor;
 
-    double constructionMs = 0.0;
+    std::vector<double> toFirstPaint, construction, emptyWindow;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -115,14 +137,21 @@ void BM_EditorOpenToFirstPaint (benchmark::State& state)
                 state.SkipWithError ("the editor was never painted");
                 break;
             }
-            const auto ms = std::chrono::duration<double, std::milli> (shown.toFirstPaint).count();
-            constructionMs += std::chrono::duration<double, std::milli> (shown.created).count();
-            state.SetIterationTime (ms / 1000.0);
+            toFirstPaint.push_back (std::chrono::duration<double, std::milli> (shown.toFirstPaint).count());
+            construction.push_back (std::chrono::duration<double, std::milli> (shown.created).count());
+            state.SetIterationTime (toFirstPaint.back() / 1000.0);
         }
+        testing_support::pumpMessages (5);
+        emptyWindow.push_back (emptyWindowToFirstPaintMs());
         testing_support::pumpMessages (5);
         state.ResumeTiming();
     }
-    state.counters["createEditor_ms"] = constructionMs / static_cast<double> (state.iterations());
+    // The first opening in a process also loads the fonts and parses the artwork's
+    // framework code paths for the first time.
+    state.counters["first_in_process_ms"] = toFirstPaint.empty() ? 0.0 : toFirstPaint.front();
+    state.counters["median_ms"] = median (toFirstPaint);
+    state.counters["median_createEditor_ms"] = median (construction);
+    state.counters["median_empty_window_ms"] = median (emptyWindow);
 }
 
 // The message thread's CPU time over a quiet spell with one processor, first with an
