@@ -6,6 +6,10 @@ const std::vector<Sheet>& allSheets()
 {
     static const std::vector<Sheet> sheets {
         { "lookandfeel", "every state of the knob, button, combo-box, menu and tab looks", createLookAndFeelSheet },
+        { "channelpage-dualmono", "the channel page in Dual Mono", [] { return createChannelPageSheet (0); } },
+        { "channelpage-stereo", "the channel page in Stereo", [] { return createChannelPageSheet (1); } },
+        { "channelpage-midside", "the channel page in Mid Side", [] { return createChannelPageSheet (2); } },
+        { "presetstrips", "both preset strips, and each enlarged", createPresetStripSheet },
     };
     return sheets;
 }

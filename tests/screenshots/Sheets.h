@@ -20,3 +20,5 @@ const std::vector<Sheet>& allSheets();
 
 // The factories, one per file.
 std::unique_ptr<juce::Component> createLookAndFeelSheet();
+std::unique_ptr<juce::Component> createChannelPageSheet (int mode);
+std::unique_ptr<juce::Component> createPresetStripSheet();
