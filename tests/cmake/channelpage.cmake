@@ -7,4 +7,7 @@ tk4_add_test(channel_page_tests
     SOURCES
         ${TK4_CHANNEL_PAGE_TESTS_DIR}/editor/ChannelPanelTest.cpp
         ${TK4_CHANNEL_PAGE_TESTS_DIR}/editor/ModeControllerTest.cpp
+        ${TK4_CHANNEL_PAGE_TESTS_DIR}/editor/PresetPanelTest.cpp
+        ${TK4_CHANNEL_PAGE_TESTS_DIR}/support/LinkUnderTest.cpp
+    LIBRARIES tk4_fake_hidapi
     LABELS gui)

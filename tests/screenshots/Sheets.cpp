@@ -8,6 +8,10 @@ const std::vector<Sheet>& allSheets()
         { "lookandfeel", "every state of the knob, button, combo-box, menu and tab looks", createLookAndFeelSheet },
         { "editor", "the whole editor of a real processor on its channel page", createEditorChannelSheet },
         { "editor-settings", "the whole editor of a real processor on its settings page", createEditorSettingsSheet },
+        { "channelpage-dualmono", "the channel page in Dual Mono", [] { return createChannelPageSheet (0); } },
+        { "channelpage-stereo", "the channel page in Stereo", [] { return createChannelPageSheet (1); } },
+        { "channelpage-midside", "the channel page in Mid Side", [] { return createChannelPageSheet (2); } },
+        { "presetstrips", "both preset strips, and each enlarged", createPresetStripSheet },
     };
     return sheets;
 }

@@ -22,3 +22,5 @@ const std::vector<Sheet>& allSheets();
 std::unique_ptr<juce::Component> createLookAndFeelSheet();
 std::unique_ptr<juce::Component> createEditorChannelSheet();
 std::unique_ptr<juce::Component> createEditorSettingsSheet();
+std::unique_ptr<juce::Component> createChannelPageSheet (int mode);
+std::unique_ptr<juce::Component> createPresetStripSheet();
