@@ -9,3 +9,8 @@ tk4_add_test(settings_page_tests
         ${TK4_SETTINGS_TESTS_DIR}/editor/SettingsSectionsTest.cpp
         ${TK4_SETTINGS_TESTS_DIR}/editor/SettingsTabTest.cpp
     LABELS gui)
+
+tk4_add_test(settings_e2e_tests NETNS
+    SOURCES ${TK4_SETTINGS_TESTS_DIR}/editor/SettingsE2eTest.cpp
+    LIBRARIES tk4_fake_hidapi tk4_sim_network_unit
+    LABELS gui e2e link)
