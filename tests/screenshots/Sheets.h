@@ -20,3 +20,7 @@ const std::vector<Sheet>& allSheets();
 
 // The factories, one per file.
 std::unique_ptr<juce::Component> createLookAndFeelSheet();
+std::unique_ptr<juce::Component> createSettingsUsbSheet();
+std::unique_ptr<juce::Component> createSettingsNetworkSheet();
+std::unique_ptr<juce::Component> createSettingsDisconnectedSheet();
+std::unique_ptr<juce::Component> createDeviceSelectorSheet();
