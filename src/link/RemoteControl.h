@@ -16,7 +16,8 @@
 
 // The hardware link of one processor. Its worker thread carries out the queued commands
 // on USB and then on the network, and, whenever nothing is queued, polls both for the
-// unit's messages; those reach the parameters on the message thread.
+// unit's messages; those reach the parameters on the message thread. With neither
+// transport open it sleeps until something is posted.
 class RemoteControl : public juce::Thread,
                       public juce::AsyncUpdater,
                       public IRemoteControl
@@ -64,6 +65,17 @@ private:
     const std::map<int, std::string>* controlIndexToParameterId;
     CommandDeque deviceEvents;
     CommandQueue commandQueue;
+
+    // Ends the worker's sleep when the thread is asked to stop.
+    struct StopWaker : juce::Thread::Listener
+    {
+        StopWaker (juce::Thread& t, CommandQueue& q) : thread (t), queue (q) { thread.addListener (this); }
+        ~StopWaker() override { thread.removeListener (this); }
+        void exitSignalSent() override { queue.wake(); }
+        juce::Thread& thread;
+        CommandQueue& queue;
+    };
+    StopWaker stopWaker { *this, commandQueue };
     NetworkController networkController;
     NetworkInfo networkInfo;
     juce::CriticalSection versionLock;
