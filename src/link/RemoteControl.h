@@ -6,6 +6,7 @@
 #include "link/IRemoteControl.h"
 #include "link/NetworkController.h"
 #include "link/NetworkInfo.h"
+#include "link/ThreadStopListener.h"
 #include "link/UnitProtocol.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -65,17 +66,7 @@ private:
     const std::map<int, std::string>* controlIndexToParameterId;
     CommandDeque deviceEvents;
     CommandQueue commandQueue;
-
-    // Ends the worker's sleep when the thread is asked to stop.
-    struct StopWaker : juce::Thread::Listener
-    {
-        StopWaker (juce::Thread& t, CommandQueue& q) : thread (t), queue (q) { thread.addListener (this); }
-        ~StopWaker() override { thread.removeListener (this); }
-        void exitSignalSent() override { queue.wake(); }
-        juce::Thread& thread;
-        CommandQueue& queue;
-    };
-    StopWaker stopWaker { *this, commandQueue };
+    ThreadStopListener stopListener { *this, [this] { commandQueue.wake(); } }; // ends the worker's sleep
     NetworkController networkController;
     NetworkInfo networkInfo;
     juce::CriticalSection versionLock;

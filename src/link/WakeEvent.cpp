@@ -1,6 +1,7 @@
 #include "link/WakeEvent.h"
 
 #include <linux/futex.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -37,4 +38,26 @@ void WakeEvent::wait (int timeoutMs) noexcept
     syscall (SYS_futex, futexWord (state), FUTEX_WAIT_PRIVATE, static_cast<std::uint32_t> (sleeping),
              timeoutMs >= 0 ? &timeout : nullptr, nullptr, 0);
     state.exchange (idle, std::memory_order_acq_rel);
+}
+
+PollWakeEvent::PollWakeEvent() : fd (::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+PollWakeEvent::~PollWakeEvent()
+{
+    if (fd >= 0)
+        ::close (fd);
+}
+
+void PollWakeEvent::signal() noexcept
+{
+    const std::uint64_t one = 1;
+    if (fd >= 0)
+        [[maybe_unused]] const auto written = ::write (fd, &one, sizeof (one));
+}
+
+void PollWakeEvent::clear() noexcept
+{
+    std::uint64_t count = 0;
+    if (fd >= 0)
+        [[maybe_unused]] const auto read = ::read (fd, &count, sizeof (count));
 }

@@ -20,3 +20,21 @@ private:
     enum : std::uint32_t { idle = 0, signalled = 1, sleeping = 2 };
     std::atomic<std::uint32_t> state { idle };
 };
+
+// A file descriptor that signal() makes readable, to end a poll() on sockets from
+// another thread. Any thread may signal; the polling thread clears.
+class PollWakeEvent
+{
+public:
+    PollWakeEvent();
+    ~PollWakeEvent();
+    PollWakeEvent (const PollWakeEvent&) = delete;
+    PollWakeEvent& operator= (const PollWakeEvent&) = delete;
+
+    int getFd() const noexcept { return fd; } // -1 when it could not be made
+    void signal() noexcept;
+    void clear() noexcept;
+
+private:
+    int fd;
+};
