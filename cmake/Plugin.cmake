@@ -19,3 +19,17 @@ target_link_libraries(TolvaneTK4Control
         tk4_juce_options
         PkgConfig::HIDAPI
         Threads::Threads)
+
+# The standalone program: the framework's standalone client with our own application
+# class, on the same shared code. Its classes form a library of their own so that the
+# tests can drive them in-process; the entry point is only in the program.
+target_compile_definitions(TolvaneTK4Control PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+file(GLOB TK4_STANDALONE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/standalone/*.cpp)
+list(FILTER TK4_STANDALONE_SOURCES EXCLUDE REGEX "StandaloneEntry\\.cpp$")
+add_library(tk4_standalone_app STATIC ${TK4_STANDALONE_SOURCES})
+target_link_libraries(tk4_standalone_app PUBLIC TolvaneTK4Control)
+# The program installs its own handler for a lost display connection.
+find_package(X11 REQUIRED)
+target_link_libraries(tk4_standalone_app PRIVATE X11::X11)
+target_sources(TolvaneTK4Control_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/src/standalone/StandaloneEntry.cpp)
+target_link_libraries(TolvaneTK4Control_Standalone PRIVATE tk4_standalone_app)
