@@ -90,11 +90,17 @@ void NetworkDiscovery::run()
 {
     auto context = std::make_unique<ThreadContext>();
     context->sockets.open();
+    stopWake.clear(); // a stop before this start is over
 
     while (! threadShouldExit())
     {
         pollOnce (*context);
         wait (1000);
+        // Between cycles a pass only listens: rather than waking every second for
+        // nothing, sleep until a datagram arrives or a stop is requested. The second's
+        // wait above still paces the passes when datagrams keep coming.
+        if (! discovering.load() && ! threadShouldExit())
+            context->sockets.waitForTraffic (stopWake.getFd());
     }
 
     context->sockets.close();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "link/DiscoveredDevice.h"
+#include "link/ThreadStopListener.h"
+#include "link/WakeEvent.h"
 
 #include <juce_core/juce_core.h>
 
@@ -49,6 +51,8 @@ private:
     std::atomic<std::int32_t> tickCount { 0 };
     std::atomic<bool> enabled { false };
     const std::int32_t windowTicks = 15;
+    PollWakeEvent stopWake; // ends the sleep on the sockets between cycles
+    ThreadStopListener stopListener { *this, [this] { stopWake.signal(); } };
 
     JUCE_DECLARE_NON_COPYABLE (NetworkDiscovery)
 };

@@ -37,14 +37,15 @@ RemoteControl::~RemoteControl()
 //==============================================================================
 void RemoteControl::setParameter (const juce::String& parameterId, float value)
 {
-    // Runs on the host's threads, the audio thread included: no exceptions, no locks but
-    // the queue's.
+    // Runs on the host's threads, the audio thread included: no exceptions, no locks, no
+    // allocation.
     // JUCE keeps the text as UTF-8, so the view costs no copy.
     const auto* info = findParameterInfo (std::string_view (parameterId.toRawUTF8(), parameterId.getNumBytesAsUTF8()));
     if (info == nullptr || info->converter == nullptr)
         return;
     const auto step = info->converter->toDevice (value);
-    commandQueue.post ({ CommandType::SetParameter, info->controlIndex, static_cast<float> (step) });
+    // The unit takes the low byte of the step.
+    commandQueue.postParameterChange (info->controlIndex, static_cast<std::uint8_t> (step));
 }
 
 FirmwareVersion RemoteControl::getFirmwareVersion()
@@ -67,22 +68,24 @@ void RemoteControl::restorePreviousDeviceState()
 //==============================================================================
 void RemoteControl::run()
 {
-    auto& pending = commandQueue.getDeque();
     while (! threadShouldExit())
     {
-        if (pending.size() != 0)
+        Command command;
+        if (commandQueue.peekNext (command))
         {
-            const auto command = pending.front();
             dispatchUsbCommand (command);
             dispatchNetworkCommand (command);
-            pending.pop();
+            commandQueue.popNext();
             continue;
         }
 
+        // Nothing can arrive from a closed transport: sleep until a post or a stop
+        // request instead of waking every millisecond.
+        const auto anyTransportOpen = hidDevice.isOpen() || networkController.getLink().isOpen();
         pollUsb();
         pollNetwork();
-        if (pending.size() == 0)
-            wait (idleWaitMs);
+        if (commandQueue.isEmpty())
+            commandQueue.waitForWork (anyTransportOpen ? idleWaitMs : -1);
     }
 }
 

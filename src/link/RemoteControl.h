@@ -6,6 +6,7 @@
 #include "link/IRemoteControl.h"
 #include "link/NetworkController.h"
 #include "link/NetworkInfo.h"
+#include "link/ThreadStopListener.h"
 #include "link/UnitProtocol.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,7 +17,8 @@
 
 // The hardware link of one processor. Its worker thread carries out the queued commands
 // on USB and then on the network, and, whenever nothing is queued, polls both for the
-// unit's messages; those reach the parameters on the message thread.
+// unit's messages; those reach the parameters on the message thread. With neither
+// transport open it sleeps until something is posted.
 class RemoteControl : public juce::Thread,
                       public juce::AsyncUpdater,
                       public IRemoteControl
@@ -64,6 +66,7 @@ private:
     const std::map<int, std::string>* controlIndexToParameterId;
     CommandDeque deviceEvents;
     CommandQueue commandQueue;
+    ThreadStopListener stopListener { *this, [this] { commandQueue.wake(); } }; // ends the worker's sleep
     NetworkController networkController;
     NetworkInfo networkInfo;
     juce::CriticalSection versionLock;

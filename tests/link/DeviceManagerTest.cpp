@@ -38,7 +38,7 @@ protected:
     // The worker has carried out everything posted so far.
     bool waitForEmptyQueue()
     {
-        return pumpUntil ([&] { return unit.getLink().getCommandQueue().getDeque().size() == 0; }, linkTimeoutMs);
+        return pumpUntil ([&] { return unit.getLink().getCommandQueue().isEmpty(); }, linkTimeoutMs);
     }
 
     void repost (const std::vector<Command>& commands)

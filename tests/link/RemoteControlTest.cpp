@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using testing_support::pumpMessages;
 using testing_support::pumpUntil;
 using testing_support::SimulatedNetworkUnit;
@@ -39,7 +41,7 @@ struct RemoteControlFixture : public ::testing::Test
 
     bool drained (int timeoutMs = 5000)
     {
-        return pumpUntil ([this] { return link->getCommandQueue().getDeque().size() == 0; }, timeoutMs);
+        return pumpUntil ([this] { return link->getCommandQueue().isEmpty(); }, timeoutMs);
     }
 
     int plugUsbUnit (const char* serial, const Bytes& state = Bytes (61, 0))
@@ -260,4 +262,89 @@ TEST_F (RemoteControlFixture, StoppingDuringASilentConnectReturnsWithinTheLimit)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     link.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+}
+
+namespace
+{
+// Notes every change of the parameter state and the thread it came on. The plain
+// counter is what ThreadSanitizer watches: a change fired on the worker races with the
+// message thread's reads.
+struct StateListener : juce::ValueTree::Listener
+{
+    int changes = 0;
+    std::atomic<int> offMessageThread { 0 };
+
+    void note()
+    {
+        ++changes;
+        if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+            ++offMessageThread;
+    }
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { note(); }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { note(); }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { note(); }
+    void valueTreeRedirected (juce::ValueTree&) override { note(); }
+};
+} // namespace
+
+TEST_F (RemoteControlFixture, TheParameterStateChangesOnlyOnTheMessageThread)
+{
+    Bytes unitState (61, 20);
+    unitState[34] = 0;
+    unitState[5] = 40; // gain_hi_left +10
+    const auto unit = plugUsbUnit ("SER-1", unitState);
+    connectUsb ("SER-1");
+
+    StateListener listener;
+    parameters.state.addListener (&listener);
+    // Each round leaves a parameter change unflushed into the tree, then gives the worker
+    // everything that reads or moves the parameters: a restore of the unit's state, a
+    // full state, a change to send, unit messages and a mode message from the unit.
+    for (int round = 0; round < 20; ++round)
+    {
+        setPlain ("gain_mid_left", static_cast<float> (round % 5));
+        post ({ CommandType::RestoreDeviceState });
+        post ({ CommandType::SendFullState });
+        link->setParameter ("gain_lo_right", static_cast<float> (round % 7));
+        tk4sim_send_control (unit, 6, 20 + round % 3);
+        tk4sim_send_control (unit, 34, round % 3);
+        pumpMessages (5);
+    }
+    ASSERT_TRUE (drained());
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_hi_left") == 10.0f; }));
+    pumpMessages (50);
+    parameters.state.removeListener (&listener);
+
+    EXPECT_GT (listener.changes, 0);
+    EXPECT_EQ (listener.offMessageThread.load(), 0);
+}
+
+TEST_F (RemoteControlFixture, ABurstOfChangesEndsAtTheLastValueOnBothTransports)
+{
+    // 10,000 changes of one control, none at +10 dB until the last.
+    const auto burst = [this]
+    {
+        for (int i = 0; i < 10000; ++i)
+            link->setParameter ("gain_mid_right", static_cast<float> (i % 20) - 10.0f);
+        link->setParameter ("gain_mid_right", 10.0f); // index 21, step 40
+        EXPECT_LE (link->getCommandQueue().getPendingParameterChanges(), 1);
+        EXPECT_EQ (link->getCommandQueue().getDeque().size(), 0u);
+    };
+
+    const auto usbUnit = plugUsbUnit ("SER-1");
+    connectUsb ("SER-1");
+    burst();
+    ASSERT_TRUE (drained());
+    Bytes state (61);
+    tk4sim_get_state (usbUnit, state.data());
+    EXPECT_EQ (state[21], 40);
+
+    SimulatedNetworkUnit unit;
+    ASSERT_TRUE (unit.isListening());
+    NetworkDiscovery::discoveredDevices().set ("NET-1", { "127.0.0.1", "NET-1", seenDevice });
+    link->getCommandQueue().postConnectNetworkDevice ("NET-1");
+    ASSERT_TRUE (drained (15000));
+    ASSERT_TRUE (link->getNetworkControl().isConnected());
+    burst();
+    EXPECT_TRUE (unit.waitForDatagram ({ 21, 40 }, 5000));
 }

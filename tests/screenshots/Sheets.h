@@ -24,3 +24,7 @@ std::unique_ptr<juce::Component> createEditorChannelSheet();
 std::unique_ptr<juce::Component> createEditorSettingsSheet();
 std::unique_ptr<juce::Component> createChannelPageSheet (int mode);
 std::unique_ptr<juce::Component> createPresetStripSheet();
+std::unique_ptr<juce::Component> createSettingsUsbSheet();
+std::unique_ptr<juce::Component> createSettingsNetworkSheet();
+std::unique_ptr<juce::Component> createSettingsDisconnectedSheet();
+std::unique_ptr<juce::Component> createDeviceSelectorSheet();

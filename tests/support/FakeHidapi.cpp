@@ -175,6 +175,7 @@ int HID_API_EXPORT HID_API_CALL hid_write (hid_device* dev, const unsigned char*
 
     auto& unit = *dev->unit;
     unit.reports.emplace_back (data, data + length);
+    unit.reportTimesNs.push_back (std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch()).count());
     applyReport (unit, data, length);
     return static_cast<int> (length);
 }

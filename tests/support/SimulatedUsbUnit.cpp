@@ -186,11 +186,23 @@ int tk4sim_get_report (int unit, int index, uint8_t* out, int max)
     return copyOut (u->reports[static_cast<std::size_t> (index)], out, max);
 }
 
+long long tk4sim_get_report_time_ns (int unit, int index)
+{
+    const std::lock_guard<std::mutex> lock (simulator().mutex);
+    const auto* const u = findUnit (unit);
+    if (u == nullptr || index < 0 || static_cast<std::size_t> (index) >= u->reportTimesNs.size())
+        return -1;
+    return u->reportTimesNs[static_cast<std::size_t> (index)];
+}
+
 void tk4sim_clear_reports (int unit)
 {
     const std::lock_guard<std::mutex> lock (simulator().mutex);
     if (auto* const u = findUnit (unit))
+    {
         u->reports.clear();
+        u->reportTimesNs.clear();
+    }
 }
 
 int tk4sim_get_network_settings (int unit, uint8_t* out, int max)

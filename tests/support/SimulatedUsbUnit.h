@@ -56,6 +56,8 @@ void tk4sim_send_input (int unit, const uint8_t* bytes, int length);
 // returns the report's length, or -1 when there is no such report.
 int tk4sim_report_count (int unit);
 int tk4sim_get_report (int unit, int index, uint8_t* out, int max);
+// When the report was written: std::chrono::steady_clock nanoseconds, -1 when none.
+long long tk4sim_get_report_time_ns (int unit, int index);
 void tk4sim_clear_reports (int unit);
 // The last network-settings report (its length, 0 when none came), as get_report.
 int tk4sim_get_network_settings (int unit, uint8_t* out, int max);

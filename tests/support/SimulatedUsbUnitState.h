@@ -45,6 +45,7 @@ struct Unit
     std::array<std::uint8_t, TK4SIM_STATE_SIZE> state {};
     std::array<std::uint8_t, 3> version {};
     std::vector<Bytes> reports;
+    std::vector<long long> reportTimesNs; // steady clock, one per report
     Bytes networkSettings;
     std::deque<InputReport> input;
     int openCount = 0;
