@@ -147,8 +147,13 @@ std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
     if (in.readIntoMemoryBlock (bytes, maxFileSize + 1) > (size_t) maxFileSize)
         return nullptr;
 
-    const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
-    if (text.isEmpty() || hasDocumentType (text) || ! isNestingWithin (text.toStdString(), maxNestingDepth))
+    return parseXml (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+}
+
+std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
+{
+    if (text.isEmpty() || text.getNumBytesAsUTF8() > (size_t) maxFileSize || hasDocumentType (text)
+        || ! isNestingWithin (text.toStdString(), maxNestingDepth))
         return nullptr;
 
     return juce::XmlDocument::parse (text);

@@ -18,6 +18,11 @@ constexpr int maxNestingDepth = 32;
 // would expand) or is not well-formed XML.
 std::unique_ptr<juce::XmlElement> readXml (const juce::File& file);
 
+// The text's root element, or nullptr when the text is too long, too deeply nested,
+// carries a document type declaration or is not well-formed XML. For any XML that comes
+// from outside (settings, the host's saved state), before the recursive parser sees it.
+std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text);
+
 // Whether the XML text nests its elements no deeper than maxDepth. Approximate for
 // malformed text, which the parser rejects anyway.
 bool isNestingWithin (const std::string& text, int maxDepth);
