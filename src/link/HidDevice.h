@@ -45,7 +45,8 @@ public:
     HidDevice (const HidDevice&) = delete;
     HidDevice& operator= (const HidDevice&) = delete;
 
-    // Every interface with our vendor ID, of any product, in hidapi's order. No lock.
+    // Every interface with our vendor ID, of any product, in hidapi's order. Takes only
+    // the process-wide hidapi lock, not this device's.
     std::vector<HidDeviceInfo> enumerate() const;
     // Serial numbers of a fresh enumeration; the stored list is not touched.
     juce::StringArray getSerials() const;
