@@ -41,6 +41,16 @@ bool hasDocumentType (const juce::String& text)
 {
     return text.containsIgnoreCase ("<!DOCTYPE");
 }
+
+// The framework's parser loops for ever on a processing instruction inside an element;
+// only the XML declaration at the very start is ours.
+bool hasInnerProcessingInstruction (const juce::String& text)
+{
+    auto rest = text.trimStart();
+    if (rest.startsWith ("<?xml"))
+        rest = rest.fromFirstOccurrenceOf ("?>", false, false);
+    return rest.contains ("<?");
+}
 } // namespace
 
 bool isNestingWithin (const std::string& text, int maxDepth)
@@ -153,7 +163,7 @@ std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
 std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
 {
     if (text.isEmpty() || text.getNumBytesAsUTF8() > (size_t) maxFileSize || hasDocumentType (text)
-        || ! isNestingWithin (text.toStdString(), maxNestingDepth))
+        || hasInnerProcessingInstruction (text) || ! isNestingWithin (text.toStdString(), maxNestingDepth))
         return nullptr;
 
     return juce::XmlDocument::parse (text);

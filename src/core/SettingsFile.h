@@ -19,7 +19,8 @@ constexpr int maxNestingDepth = 32;
 std::unique_ptr<juce::XmlElement> readXml (const juce::File& file);
 
 // The text's root element, or nullptr when the text is too long, too deeply nested,
-// carries a document type declaration or is not well-formed XML. For any XML that comes
+// carries a document type declaration or a processing instruction after the XML
+// declaration, or is not well-formed XML. For any XML that comes
 // from outside (settings, the host's saved state), before the recursive parser sees it.
 std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text);
 

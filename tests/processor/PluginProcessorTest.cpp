@@ -122,6 +122,8 @@ TEST (PluginProcessor, BrokenStateBlocksLeaveEveryParameterAsItWas)
     auto foreignRoot = std::string ("VC2!....<Other/>");
     foreignRoot[4] = 8; foreignRoot[5] = foreignRoot[6] = foreignRoot[7] = 0;
     const std::string notXml = std::string ("VC2!\x05\0\0\0<<<<<", 13);
+    // The framework's parser never returns from a processing instruction inside an element.
+    const std::string innerInstruction = std::string ("VC2!\x35\0\0\0<HarmonicEqualizer>\n<?xml v=\"1\"?></HarmonicEqualizer>", 61);
 
     gain->setValueNotifyingHost (0.25f);
     const std::vector<std::pair<const char*, std::vector<char>>> cases {
@@ -130,6 +132,7 @@ TEST (PluginProcessor, BrokenStateBlocksLeaveEveryParameterAsItWas)
         { "zero length", zeroLength },
         { "foreign root", { foreignRoot.begin(), foreignRoot.end() } },
         { "not xml", { notXml.begin(), notXml.end() } },
+        { "inner processing instruction", { innerInstruction.begin(), innerInstruction.end() } },
         { "empty", {} },
     };
     for (const auto& [name, data] : cases)
