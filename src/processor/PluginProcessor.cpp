@@ -22,8 +22,13 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     if (length <= 0 || juce::jmin (length, available) > settings_file::maxFileSize)
         return nullptr;
 
-    return settings_file::parseXml (juce::String::fromUTF8 (static_cast<const char*> (data) + headerBytes,
-                                                            (int) juce::jmin (length, available)));
+    // The framework's strings read past the end of malformed UTF-8.
+    const auto* const text = static_cast<const char*> (data) + headerBytes;
+    const auto textBytes = (int) juce::jmin (length, available);
+    if (! juce::CharPointer_UTF8::isValidString (text, textBytes))
+        return nullptr;
+
+    return settings_file::parseXml (juce::String::fromUTF8 (text, textBytes));
 }
 } // namespace
 

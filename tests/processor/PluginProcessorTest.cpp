@@ -123,6 +123,8 @@ TEST (PluginProcessor, BrokenStateBlocksLeaveEveryParameterAsItWas)
     foreignRoot[4] = 8; foreignRoot[5] = foreignRoot[6] = foreignRoot[7] = 0;
     const std::string notXml = std::string ("VC2!\x05\0\0\0<<<<<", 13);
     // The framework's parser never returns from a processing instruction inside an element.
+    // Malformed UTF-8 that the framework's strings would read past the end of.
+    const std::string badUtf8 = std::string ("VC2!\x1a\0\0\0<HarmonicEqualizer>\xc0\xff\xff\xff\xff<?", 34);
     const std::string innerInstruction = std::string ("VC2!\x35\0\0\0<HarmonicEqualizer>\n<?xml v=\"1\"?></HarmonicEqualizer>", 61);
 
     gain->setValueNotifyingHost (0.25f);
@@ -132,6 +134,7 @@ TEST (PluginProcessor, BrokenStateBlocksLeaveEveryParameterAsItWas)
         { "zero length", zeroLength },
         { "foreign root", { foreignRoot.begin(), foreignRoot.end() } },
         { "not xml", { notXml.begin(), notXml.end() } },
+        { "malformed UTF-8", { badUtf8.begin(), badUtf8.end() } },
         { "inner processing instruction", { innerInstruction.begin(), innerInstruction.end() } },
         { "empty", {} },
     };
