@@ -3,10 +3,10 @@
 #include "editor/AboutBox.h"
 #include "editor/AudioPluginAudioProcessorEditor.h"
 #include "editor/ComponentSearch.h"
-#include "editor/EditorFakes.h"
 #include "editor/HardwareSettings.h"
 #include "editor/NetworkSettings.h"
 #include "editor/PresetPanel.h"
+#include "editor/SettingsFakes.h"
 #include "editor/SettingsTab.h"
 #include "processor/PluginProcessor.h"
 #include "support/ComponentImage.h"
@@ -17,7 +17,6 @@
 #include <stdexcept>
 #include <thread>
 
-using namespace editor_fakes;
 using testing_support::pumpMessages;
 using testing_support::pumpUntil;
 
@@ -29,21 +28,42 @@ ComponentType* findNamed (juce::Component& root, const juce::String& name)
     return testing_support::findDescendant<ComponentType> (root, [&] (ComponentType& c) { return c.getName() == name; });
 }
 
-juce::Array<juce::AlertWindow*> openAlertWindows()
+using testing_support::openAlertWindows;
+
+// The settings page's fakes, with the link state that the status timer reads made
+// settable, and the device manager's calls from the timer counted.
+struct StatusNetworkControl : public testing_support::FakeNetworkControl
 {
-    juce::Array<juce::AlertWindow*> found;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
-            found.add (alert);
-    return found;
-}
+    bool isConnected() const override { return connected; }
+    bool connected = false;
+};
+
+struct StatusLink : public testing_support::FakeRemoteControl
+{
+    FirmwareVersion getFirmwareVersion() override { return version; }
+    bool isUsbConnected() override { return usbConnected; }
+    NetworkControl& getNetworkControl() override { return statusNetwork; }
+
+    bool usbConnected = false;
+    FirmwareVersion version;
+    StatusNetworkControl statusNetwork;
+};
+
+struct CountingDeviceManager : public testing_support::FakeDeviceManager
+{
+    bool takeChanged() override
+    {
+        ++changedTakes;
+        return false;
+    }
+    void clearPendingDevice() override { ++pendingClears; }
+
+    int changedTakes = 0, pendingClears = 0;
+};
 
 class EditorWindow : public ::testing::Test
 {
 protected:
-    EditorWindow() { devices.link = &link; }
-
     void TearDown() override
     {
         editor.reset();
@@ -89,8 +109,8 @@ protected:
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.getParameterState().getParameter (id); }
 
     AudioPluginAudioProcessor processor;
-    FakeLink link;
-    FakeDeviceManager devices;
+    StatusLink link;
+    CountingDeviceManager devices;
     std::unique_ptr<AudioPluginAudioProcessorEditor> editor;
 };
 } // namespace
@@ -137,7 +157,7 @@ TEST_F (EditorWindow, StatusLineFollowsTheLinkOnEveryTick)
     for (const auto& c : cases)
     {
         link.usbConnected = c.usb;
-        link.network.connected = c.network;
+        link.statusNetwork.connected = c.network;
         link.version = c.version;
         processor.getDeviceStateHolder().getGlobalSettings().setNetworkDiscoveryEnabled (c.discoveryOn);
         const auto clearsBefore = devices.pendingClears;
@@ -325,7 +345,7 @@ TEST (AboutBox, HasItsTitleNineLinesAndOneOkButton)
 TEST_F (EditorWindow, EachLogoClickOpensAnotherAboutBoxAndClosingTheEditorClosesThem)
 {
     open();
-    ASSERT_TRUE (openAlertWindows().isEmpty());
+    ASSERT_TRUE (openAlertWindows().empty());
     auto* logo = findNamed<juce::Button> (*editor, "settingsButton");
     ASSERT_NE (logo, nullptr);
     EXPECT_FALSE (logo->getClickingTogglesState());
@@ -338,7 +358,7 @@ TEST_F (EditorWindow, EachLogoClickOpensAnotherAboutBoxAndClosingTheEditorCloses
     EXPECT_FALSE (logo->getToggleState());
 
     editor.reset();
-    EXPECT_TRUE (openAlertWindows().isEmpty());
+    EXPECT_TRUE (openAlertWindows().empty());
     pumpMessages (20);
 }
 

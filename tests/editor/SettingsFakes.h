@@ -69,6 +69,7 @@ public:
     }
     void disconnect() override {}
     bool isConnected() const override { return false; }
+    bool isDisconnected() const override { return ! isConnected(); }
     juce::String getHostAddress() const override { return {}; }
     std::uint64_t getDiscoveredDevices (std::map<std::string, DiscoveredDevice>& out) const override
     {
@@ -102,6 +103,7 @@ public:
     NetworkControl& getNetworkControl() override { return network; }
     juce::StringArray getUsbDeviceSerials() override { return {}; }
     bool isUsbConnected() override { return false; }
+    bool hasUsbOpenFailed (const juce::String&) override { return false; }
     void refreshUsbDevices() override {}
     void restorePreviousDeviceState() override {}
     NetworkInfo& getNetworkInfo() override { return info; }
