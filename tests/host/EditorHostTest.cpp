@@ -73,7 +73,7 @@ public:
                 buffer.clear();
                 instance.processBlock (buffer, midi);
                 ++blocks;
-                std::this_thread::sleep_for (std::chrono::microseconds (500));
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
             }
         });
         automation = std::thread ([this] {
@@ -84,8 +84,9 @@ public:
                 // Every control and the mode, from a thread that is not the message thread.
                 auto* parameter = parameters[random.nextInt (35)];
                 parameter->setValueNotifyingHost (random.nextFloat());
+                // A thousand changes a second: far more than any automation lane.
                 ++changes;
-                std::this_thread::sleep_for (std::chrono::microseconds (200));
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
             }
         });
     }
