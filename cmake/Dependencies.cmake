@@ -19,7 +19,9 @@ if(TK4_BUILD_BENCHMARKS)
     find_package(benchmark REQUIRED)
 endif()
 
-# The JUCE modules of the product; no audio formats, no audio devices.
+# The JUCE modules of the product. The framework's standalone client needs the audio
+# utilities and devices modules to compile; the program opens no device, so no audio
+# or MIDI back end and no audio format is built into them.
 set(TK4_JUCE_MODULES
     juce::juce_core
     juce::juce_events
@@ -28,7 +30,9 @@ set(TK4_JUCE_MODULES
     juce::juce_gui_basics
     juce::juce_gui_extra
     juce::juce_audio_basics
-    juce::juce_audio_processors)
+    juce::juce_audio_processors
+    juce::juce_audio_devices
+    juce::juce_audio_utils)
 
 # The JUCE options every configuration of ours shares.
 add_library(tk4_juce_options INTERFACE)
@@ -39,6 +43,13 @@ target_compile_definitions(tk4_juce_options INTERFACE
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_USE_XRANDR=1
+    JUCE_ALSA=0
+    JUCE_JACK=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_USE_LAME_AUDIO_FORMAT=0
+    JUCE_USE_WINDOWS_MEDIA_FORMAT=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 # Consumers of a compiled JUCE library include module headers from here.
 target_include_directories(tk4_juce_options INTERFACE ${JUCE_MODULES_DIR})

@@ -19,3 +19,28 @@ target_link_libraries(TolvaneTK4Control
         tk4_juce_options
         PkgConfig::HIDAPI
         Threads::Threads)
+
+# The unit's USB vendor ID, four hexadecimal digits. It sets the ID in the code and in the
+# udev rule that lets the logged-in user open the unit: a user with another unit sets only
+# this variable.
+set(TK4_USB_VENDOR_ID "31A7" CACHE STRING "The unit's USB vendor ID (four hexadecimal digits)")
+if(NOT TK4_USB_VENDOR_ID MATCHES "^[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$")
+    message(FATAL_ERROR "TK4_USB_VENDOR_ID must be four hexadecimal digits, not '${TK4_USB_VENDOR_ID}'")
+endif()
+string(TOLOWER "${TK4_USB_VENDOR_ID}" TK4_USB_VENDOR_ID_LOWER)
+target_compile_definitions(TolvaneTK4Control PUBLIC TK4_USB_VENDOR_ID=0x${TK4_USB_VENDOR_ID})
+set(TK4_UDEV_RULE ${CMAKE_BINARY_DIR}/udev/70-tolvane-tk4.rules)
+configure_file(${CMAKE_SOURCE_DIR}/plugin/udev/70-tolvane-tk4.rules.in ${TK4_UDEV_RULE} @ONLY)
+# The standalone program: the framework's standalone client with our own application
+# class, on the same shared code. Its classes form a library of their own so that the
+# tests can drive them in-process; the entry point is only in the program.
+target_compile_definitions(TolvaneTK4Control PUBLIC JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+file(GLOB TK4_STANDALONE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/standalone/*.cpp)
+list(FILTER TK4_STANDALONE_SOURCES EXCLUDE REGEX "StandaloneEntry\\.cpp$")
+add_library(tk4_standalone_app STATIC ${TK4_STANDALONE_SOURCES})
+target_link_libraries(tk4_standalone_app PUBLIC TolvaneTK4Control)
+# The program installs its own handler for a lost display connection.
+find_package(X11 REQUIRED)
+target_link_libraries(tk4_standalone_app PRIVATE X11::X11)
+target_sources(TolvaneTK4Control_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/src/standalone/StandaloneEntry.cpp)
+target_link_libraries(TolvaneTK4Control_Standalone PRIVATE tk4_standalone_app)

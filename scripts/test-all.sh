@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build and
 # once with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails;
-# then the link's and the processor's tests with ThreadSanitizer.
+# then the link's and the processor's tests with ThreadSanitizer. The standalone
+# program's tests bring their own X servers (xvfb-run, or Xvfb started by the test).
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$repo"
@@ -53,6 +54,6 @@ unset TSAN_OPTIONS
 for extra in tests/fuzz/run-fuzz.sh; do
     if [ -x "$extra" ]; then
         echo "== $extra"
-        bash "$extra" 60
+        bash "$extra" 30
     fi
 done

@@ -48,17 +48,22 @@ void applyDeviceStateToParameters (const std::map<int, std::string>& controlInde
     if (state.size() < controlIndexToParameterId.size())
         return;
 
-    auto copy = parameters.copyState();
-    for (int i = 0; i < static_cast<int> (controlIndexToParameterId.size()); ++i)
-    {
-        const auto& id = controlIndexToParameterId.at (i);
-        const auto value = infoFor (id).converter->fromDevice (state[static_cast<size_t> (i)]);
-        auto child = copy.getChildWithProperty ("id", juce::String (id));
-        if (child.isValid() && static_cast<float> (child.getProperty ("value")) != value)
-            child.setProperty ("value", value, nullptr);
-    }
-
-    callAsyncWhileAlive (parameters, [&parameters, copy] { parameters.replaceState (copy); });
+    // The copy is taken on the message thread: copyState writes the parameters into the
+    // live tree, which fires the tree's listeners on the calling thread. The map belongs
+    // to the same processor as the parameters, so it lives as long as the call may run.
+    callAsyncWhileAlive (parameters, [&parameters, map = &controlIndexToParameterId, state]
+                         {
+                             auto copy = parameters.copyState();
+                             for (int i = 0; i < static_cast<int> (map->size()); ++i)
+                             {
+                                 const auto& id = map->at (i);
+                                 const auto value = infoFor (id).converter->fromDevice (state[static_cast<size_t> (i)]);
+                                 auto child = copy.getChildWithProperty ("id", juce::String (id));
+                                 if (child.isValid() && static_cast<float> (child.getProperty ("value")) != value)
+                                     child.setProperty ("value", value, nullptr);
+                             }
+                             parameters.replaceState (copy);
+                         });
 }
 
 void copyLeftParametersToRight (juce::AudioProcessorValueTreeState& parameters)

@@ -26,9 +26,10 @@ void writeParametersToDeviceState (const std::map<int, std::string>& controlInde
                                    std::vector<std::uint8_t>& state,
                                    const juce::AudioProcessorValueTreeState& parameters);
 
-// Worker thread. Compares the block with a copy taken under the state lock and posts
-// the replacement of the state to the message thread; the posted call does nothing
-// once the processor is gone. A block shorter than the map is ignored.
+// Any thread. Posts to the message thread a call that compares the block with a copy of
+// the state taken there and replaces the state with it; the calling thread never
+// touches the live state. The posted call does nothing once the processor is gone. A
+// block shorter than the map is ignored.
 void applyDeviceStateToParameters (const std::map<int, std::string>& controlIndexToParameterId,
                                    const std::vector<std::uint8_t>& state,
                                    juce::AudioProcessorValueTreeState& parameters);

@@ -1,15 +1,43 @@
 #include "link/CommandQueue.h"
 
+#include <limits>
+
+namespace
+{
+constexpr std::uint64_t pendingFlag = 1u << 8;
+constexpr int numberShift = 16;
+
+std::uint64_t numberOf (std::uint64_t word) noexcept { return word >> numberShift; }
+bool isPending (std::uint64_t word) noexcept { return (word & pendingFlag) != 0; }
+std::uint8_t stepOf (std::uint64_t word) noexcept { return static_cast<std::uint8_t> (word & 0xffu); }
+} // namespace
+
 void CommandDeque::push (const Command& command)
 {
     const std::lock_guard<std::mutex> sl (lock);
-    commands.push_back (command);
+    commands.push_back ({ command, 0 });
+}
+
+void CommandDeque::push (const Command& command, std::atomic<std::uint64_t>& sequence)
+{
+    const std::lock_guard<std::mutex> sl (lock);
+    commands.push_back ({ command, sequence.fetch_add (1) });
 }
 
 Command CommandDeque::front() const
 {
     const std::lock_guard<std::mutex> sl (lock);
-    return commands.empty() ? Command {} : commands.front();
+    return commands.empty() ? Command {} : commands.front().command;
+}
+
+bool CommandDeque::front (Command& command, std::uint64_t& number) const
+{
+    const std::lock_guard<std::mutex> sl (lock);
+    if (commands.empty())
+        return false;
+    command = commands.front().command;
+    number = commands.front().number;
+    return true;
 }
 
 void CommandDeque::pop()
@@ -27,7 +55,82 @@ size_t CommandDeque::size() const
 
 void CommandQueue::post (const Command& command)
 {
-    pending.push (command);
+    pending.push (command, sequence);
+    wakeEvent.signal();
+}
+
+void CommandQueue::postParameterChange (int controlIndex, std::uint8_t step) noexcept
+{
+    if (controlIndex < 0 || controlIndex >= parameterSlotCount)
+        return;
+
+    const auto number = sequence.fetch_add (1);
+    const auto word = (number << numberShift) | pendingFlag | step;
+    auto& slot = parameterSlots[static_cast<size_t> (controlIndex)];
+    // Two threads changing one control at once: the later number wins, so the slot
+    // never goes back to an older value.
+    auto current = slot.load();
+    while (numberOf (current) < number && ! slot.compare_exchange_weak (current, word))
+    {
+    }
+    wakeEvent.signal();
+}
+
+bool CommandQueue::peekNext (Command& command)
+{
+    // The deque first: a command seen there was posted after every change that its
+    // poster made before it, and those are visible in the slots by now.
+    std::uint64_t frontNumber = std::numeric_limits<std::uint64_t>::max();
+    Command front;
+    const auto haveFront = pending.front (front, frontNumber);
+
+    peekedSlot = -1;
+    for (int i = 0; i < parameterSlotCount; ++i)
+    {
+        const auto word = parameterSlots[static_cast<size_t> (i)].load();
+        if (isPending (word) && numberOf (word) < frontNumber
+            && (peekedSlot < 0 || numberOf (word) < numberOf (peekedWord)))
+        {
+            peekedSlot = i;
+            peekedWord = word;
+        }
+    }
+
+    if (peekedSlot >= 0)
+    {
+        command = { CommandType::SetParameter, peekedSlot, static_cast<float> (stepOf (peekedWord)) };
+        return true;
+    }
+    if (haveFront)
+        command = front;
+    return haveFront;
+}
+
+void CommandQueue::popNext()
+{
+    if (peekedSlot < 0)
+    {
+        pending.pop();
+        return;
+    }
+
+    // Clears the flag only when no newer change came in meanwhile.
+    auto expected = peekedWord;
+    parameterSlots[static_cast<size_t> (peekedSlot)].compare_exchange_strong (expected, peekedWord & ~pendingFlag);
+    peekedSlot = -1;
+}
+
+bool CommandQueue::isEmpty() const
+{
+    return getPendingParameterChanges() == 0 && pending.size() == 0;
+}
+
+int CommandQueue::getPendingParameterChanges() const noexcept
+{
+    int count = 0;
+    for (const auto& slot : parameterSlots)
+        count += isPending (slot.load()) ? 1 : 0;
+    return count;
 }
 
 void CommandQueue::postDisconnectUsb()

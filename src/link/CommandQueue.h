@@ -1,7 +1,11 @@
 #pragma once
 
+#include "link/WakeEvent.h"
+
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -44,19 +48,42 @@ class CommandDeque
 {
 public:
     void push (const Command& command);
+    // Stamps the command with the next number of sequence, taken under the lock, so
+    // that the deque's order and the numbers agree.
+    void push (const Command& command, std::atomic<std::uint64_t>& sequence);
     Command front() const; // only when not empty
+    // The front command and its number; false when empty.
+    bool front (Command& command, std::uint64_t& number) const;
     void pop();            // nothing when empty
     size_t size() const;
 
 private:
-    std::deque<Command> commands;
+    struct Entry
+    {
+        Command command;
+        std::uint64_t number = 0;
+    };
+
+    std::deque<Entry> commands;
     mutable std::mutex lock;
 };
 
 // The link's outgoing queue. Any thread may post; only the worker thread consumes.
+//
+// Parameter changes do not go through the locked deque: each control has one slot that
+// holds its latest step, so a change from the audio thread takes no lock, allocates
+// nothing, and a burst of changes of one control is sent as its last value. Every post
+// draws a number from one counter; the worker takes the slots and the deque in the
+// order of these numbers, so a command posted after a change (a full state, a
+// connect) never overtakes it, and changes of different controls (the mode included)
+// reach the unit in the order they were made. A control changed again before the worker
+// took it moves to the position of its latest change.
 class CommandQueue
 {
 public:
+    static constexpr int parameterSlotCount = 35; // control indices 0..34
+
+    // Any thread. Takes the deque's lock; wakes the worker.
     void post (const Command& command);
     void postDisconnectUsb();
     void postConnectUsb (const juce::String& serialNumber); // then SendFullState
@@ -64,8 +91,38 @@ public:
     // The text's order is the order of the fields in the unit's network-settings report.
     void postNetworkSettings (const juce::String& ip, const juce::String& mac, const juce::String& subnet, const juce::String& gateway);
 
+    // Any thread, the audio thread included: no lock, no allocation, no wait. Queues
+    // SetParameter {controlIndex, step}, replacing a change of the same control that
+    // the worker has not taken yet. An index outside 0..34 is ignored.
+    void postParameterChange (int controlIndex, std::uint8_t step) noexcept;
+
+    // Worker thread: a copy of the next command in posting order, left in the queue
+    // until popNext(); false when nothing is queued.
+    bool peekNext (Command& command);
+    // Worker thread: removes what peekNext() returned; a change of the same control
+    // posted since then stays queued.
+    void popNext();
+
+    // Any thread: no command and no parameter change is waiting.
+    bool isEmpty() const;
+    // Any thread: the number of controls with a change waiting (at most 35).
+    int getPendingParameterChanges() const noexcept;
+
+    // Worker thread: sleeps until something is posted or wake() is called, or, with
+    // timeoutMs >= 0, until the time has passed.
+    void waitForWork (int timeoutMs) noexcept { wakeEvent.wait (timeoutMs); }
+    // Any thread: ends the worker's waitForWork() (for a stop request).
+    void wake() noexcept { wakeEvent.signal(); }
+
     CommandDeque& getDeque() noexcept { return pending; }
 
 private:
     CommandDeque pending;
+    std::atomic<std::uint64_t> sequence { 1 };
+    // Per control: number << 16 | pending flag << 8 | step.
+    std::array<std::atomic<std::uint64_t>, parameterSlotCount> parameterSlots {};
+    WakeEvent wakeEvent;
+    // What peekNext() returned: a slot index and its word, or the deque's front (-1).
+    int peekedSlot = -1;
+    std::uint64_t peekedWord = 0;
 };

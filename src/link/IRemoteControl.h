@@ -15,7 +15,7 @@ public:
     virtual ~IRemoteControl() = default;
 
     // Any thread, the host's audio thread included: converts and posts SetParameter.
-    // Takes only the command queue's lock.
+    // Takes no lock and allocates nothing.
     virtual void setParameter (const juce::String& parameterId, float value) = 0;
     // Any thread; takes the version lock.
     virtual FirmwareVersion getFirmwareVersion() = 0;
@@ -26,9 +26,13 @@ public:
     virtual juce::StringArray getUsbDeviceSerials() = 0;
     // Any thread; takes the HID lock.
     virtual bool isUsbConnected() = 0;
+    // Any thread: the last USB open of this attached unit failed; forgotten once the
+    // unit is no longer attached.
+    virtual bool hasUsbOpenFailed (const juce::String& serialNumber) = 0;
     // Message thread: replaces the list that a USB connect searches.
     virtual void refreshUsbDevices() = 0;
-    // Worker thread: posts the unit's state captured at connect onto the parameters.
+    // Worker thread: posts the unit's state captured at connect onto the parameters; the
+    // parameter state is read and changed on the message thread only.
     virtual void restorePreviousDeviceState() = 0;
     // Any thread; the caller holds NetworkInfo::lock while it reads.
     virtual NetworkInfo& getNetworkInfo() = 0;

@@ -268,6 +268,18 @@ bool MulticastSockets::waitReadable (std::chrono::microseconds timeout, std::vec
     return ! readable.empty();
 }
 
+void MulticastSockets::waitForTraffic (int wakeFd)
+{
+    std::array<pollfd, maxSockets + 1> fds {};
+    nfds_t count = 0;
+    for (const auto& socket : sockets)
+        fds[count++] = { socket.fd, POLLIN, 0 };
+    if (wakeFd >= 0)
+        fds[count++] = { wakeFd, POLLIN, 0 };
+    if (count > 0)
+        ::poll (fds.data(), count, -1);
+}
+
 long MulticastSockets::receive (std::size_t index, std::uint8_t* buffer, std::size_t capacity, mdns::Sender& from)
 {
     if (index >= sockets.size())

@@ -53,6 +53,9 @@ public:
     // are. False when none is (or the wait failed).
     bool waitReadable (std::chrono::microseconds timeout, std::vector<std::size_t>& readable);
 
+    // Sleeps, without a time-out, until a socket or wakeFd (when not -1) is readable.
+    void waitForTraffic (int wakeFd);
+
     // One datagram from that socket into `buffer`; its size, or -1 when none was read.
     long receive (std::size_t index, std::uint8_t* buffer, std::size_t capacity, mdns::Sender& from);
 

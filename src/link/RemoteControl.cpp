@@ -2,6 +2,7 @@
 
 #include "core/ParameterModel.h"
 #include "core/ParameterOperations.h"
+#include "link/HidApiLock.h"
 
 #include <algorithm>
 
@@ -22,14 +23,16 @@ RemoteControl::RemoteControl (juce::AudioProcessorValueTreeState& state, const s
       networkController (commandQueue),
       modeParameter (state.getParameter ("mode"))
 {
-    hid_init();
+    initialiseHidApiOnce();
     startThread();
 }
 
 RemoteControl::~RemoteControl()
 {
-    // Every wait of the worker is cut short by this request, so the limit is never reached.
-    stopThread (1000);
+    // Every wait of the worker is cut short by this request, but a USB write to a stalled
+    // unit is not: the limit covers it, since a thread that overruns it is killed, and
+    // that aborts the host.
+    stopThread (HidDevice::longestWriteMs + 1000);
     closeUsbDevice();
     cancelPendingUpdate();
 }
@@ -37,14 +40,15 @@ RemoteControl::~RemoteControl()
 //==============================================================================
 void RemoteControl::setParameter (const juce::String& parameterId, float value)
 {
-    // Runs on the host's threads, the audio thread included: no exceptions, no locks but
-    // the queue's.
+    // Runs on the host's threads, the audio thread included: no exceptions, no locks, no
+    // allocation.
     // JUCE keeps the text as UTF-8, so the view costs no copy.
     const auto* info = findParameterInfo (std::string_view (parameterId.toRawUTF8(), parameterId.getNumBytesAsUTF8()));
     if (info == nullptr || info->converter == nullptr)
         return;
     const auto step = info->converter->toDevice (value);
-    commandQueue.post ({ CommandType::SetParameter, info->controlIndex, static_cast<float> (step) });
+    // The unit takes the low byte of the step.
+    commandQueue.postParameterChange (info->controlIndex, static_cast<std::uint8_t> (step));
 }
 
 FirmwareVersion RemoteControl::getFirmwareVersion()
@@ -55,11 +59,13 @@ FirmwareVersion RemoteControl::getFirmwareVersion()
 
 juce::StringArray RemoteControl::getUsbDeviceSerials() { return hidDevice.getSerials(); }
 bool RemoteControl::isUsbConnected() { return hidDevice.isOpen(); }
+bool RemoteControl::hasUsbOpenFailed (const juce::String& serialNumber) { return hidDevice.hasOpenFailed (serialNumber); }
 void RemoteControl::refreshUsbDevices() { hidDevice.refreshDevices(); }
 
 void RemoteControl::restorePreviousDeviceState()
 {
-    if (! previousDeviceStateCaptured)
+    // Another unit's state would overwrite the connected unit's settings.
+    if (! previousDeviceStateCaptured || previousDeviceStateUnit.get() != connectedUnit.get())
         return;
     applyDeviceStateToParameters (*controlIndexToParameterId, previousDeviceState, parameters);
 }
@@ -67,22 +73,24 @@ void RemoteControl::restorePreviousDeviceState()
 //==============================================================================
 void RemoteControl::run()
 {
-    auto& pending = commandQueue.getDeque();
     while (! threadShouldExit())
     {
-        if (pending.size() != 0)
+        Command command;
+        if (commandQueue.peekNext (command))
         {
-            const auto command = pending.front();
             dispatchUsbCommand (command);
             dispatchNetworkCommand (command);
-            pending.pop();
+            commandQueue.popNext();
             continue;
         }
 
+        // Nothing can arrive from a closed transport: sleep until a post or a stop
+        // request instead of waking every millisecond.
+        const auto anyTransportOpen = hidDevice.isOpen() || networkController.getLink().isOpen();
         pollUsb();
         pollNetwork();
-        if (pending.size() == 0)
-            wait (idleWaitMs);
+        if (commandQueue.isEmpty())
+            commandQueue.waitForWork (anyTransportOpen ? idleWaitMs : -1);
     }
 }
 
@@ -256,7 +264,7 @@ void RemoteControl::dispatchNetworkCommand (const Command& command)
         {
             const auto address = networkController.getIpAddressForDevice (command.text);
             if (address.isNotEmpty())
-                connectNetwork (address);
+                connectNetwork (address, command.text);
             break;
         }
         case CommandType::DisconnectNetwork:
@@ -299,11 +307,12 @@ void RemoteControl::connectBySerial (const juce::String& serialNumber)
     // Only a real answer is the unit's state: a zeroed buffer must never become the state
     // that a later restore puts on the parameters.
     if (stateReceived)
-        capturePreviousDeviceState (state);
+        capturePreviousDeviceState (state, serialNumber);
 
     if (! opened)
         return;
 
+    connectedUnit.set (serialNumber);
     setFirmwareVersion (hidDevice.readFirmwareVersion());
     if (stateReceived)
     {
@@ -313,16 +322,18 @@ void RemoteControl::connectBySerial (const juce::String& serialNumber)
     networkController.getLink().disconnect(); // one transport at a time
 }
 
-void RemoteControl::connectNetwork (const juce::String& address)
+void RemoteControl::connectNetwork (const juce::String& address, const juce::String& unitId)
 {
     auto& link = networkController.getLink();
     std::vector<std::uint8_t> state (static_cast<size_t> (stateBufferSize), 0);
     bool stateReceived = false;
     link.connect (address, state, &stateReceived);
 
+    if (link.isConnected())
+        connectedUnit.set (unitId);
     if (stateReceived)
     {
-        capturePreviousDeviceState (state);
+        capturePreviousDeviceState (state, unitId);
         const juce::ScopedLock sl (networkInfo.lock);
         networkInfo.parseDeviceState (state);
     }
@@ -332,7 +343,7 @@ void RemoteControl::connectNetwork (const juce::String& address)
     closeUsbDevice();
 }
 
-void RemoteControl::capturePreviousDeviceState (const std::vector<std::uint8_t>& received)
+void RemoteControl::capturePreviousDeviceState (const std::vector<std::uint8_t>& received, const juce::String& unitId)
 {
     writeParametersIntoState();
     if (received.size() < controlPrefixBytes)
@@ -341,6 +352,7 @@ void RemoteControl::capturePreviousDeviceState (const std::vector<std::uint8_t>&
     {
         previousDeviceState = received;
         previousDeviceStateCaptured = true;
+        previousDeviceStateUnit.set (unitId);
     }
 }
 

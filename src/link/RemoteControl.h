@@ -4,8 +4,10 @@
 #include "link/EchoList.h"
 #include "link/HidDevice.h"
 #include "link/IRemoteControl.h"
+#include "link/LockedString.h"
 #include "link/NetworkController.h"
 #include "link/NetworkInfo.h"
+#include "link/ThreadStopListener.h"
 #include "link/UnitProtocol.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,7 +18,8 @@
 
 // The hardware link of one processor. Its worker thread carries out the queued commands
 // on USB and then on the network, and, whenever nothing is queued, polls both for the
-// unit's messages; those reach the parameters on the message thread.
+// unit's messages; those reach the parameters on the message thread. With neither
+// transport open it sleeps until something is posted.
 class RemoteControl : public juce::Thread,
                       public juce::AsyncUpdater,
                       public IRemoteControl
@@ -31,6 +34,7 @@ public:
     NetworkControl& getNetworkControl() override { return networkController; }
     juce::StringArray getUsbDeviceSerials() override;
     bool isUsbConnected() override;
+    bool hasUsbOpenFailed (const juce::String& serialNumber) override;
     void refreshUsbDevices() override;
     void restorePreviousDeviceState() override;
     NetworkInfo& getNetworkInfo() override { return networkInfo; }
@@ -47,8 +51,8 @@ private:
     void writeParametersIntoState();
     void sendFullState();
     void connectBySerial (const juce::String& serialNumber);
-    void connectNetwork (const juce::String& address);
-    void capturePreviousDeviceState (const std::vector<std::uint8_t>& received);
+    void connectNetwork (const juce::String& address, const juce::String& unitId);
+    void capturePreviousDeviceState (const std::vector<std::uint8_t>& received, const juce::String& unitId);
     void closeUsbDevice();
     void setFirmwareVersion (FirmwareVersion version);
     bool isStereo() const;
@@ -59,11 +63,14 @@ private:
     std::vector<std::uint8_t> readBuffer;
     std::vector<std::uint8_t> previousDeviceState;
     bool previousDeviceStateCaptured = false; // only a real state reply is ever restored
+    LockedString previousDeviceStateUnit;     // the unit it came from: restored to no other
+    LockedString connectedUnit;               // the unit of the last successful connect
     DeviceState deviceState;
     EchoList echoList;
     const std::map<int, std::string>* controlIndexToParameterId;
     CommandDeque deviceEvents;
     CommandQueue commandQueue;
+    ThreadStopListener stopListener { *this, [this] { commandQueue.wake(); } }; // ends the worker's sleep
     NetworkController networkController;
     NetworkInfo networkInfo;
     juce::CriticalSection versionLock;

@@ -5,3 +5,13 @@ tk4_add_test(processor_usb_e2e_tests
     SOURCES ${CMAKE_SOURCE_DIR}/tests/processor/ProcessorUsbE2eTest.cpp
     LIBRARIES tk4_fake_hidapi
     LABELS core link e2e)
+
+# Counts the locks and allocations of a parameter change on the changing thread, with
+# the C allocator and the pthread lock calls replaced by counting ones; the sanitizers
+# replace the same functions, so only the plain builds have it.
+if(NOT TK4_SANITIZE)
+    tk4_add_test(realtime_parameter_path_tests
+        SOURCES ${CMAKE_SOURCE_DIR}/tests/processor/RealtimeParameterPathTest.cpp
+        LIBRARIES tk4_fake_hidapi ${CMAKE_DL_LIBS}
+        LABELS core link)
+endif()

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,4 +76,109 @@ TEST (CommandQueue, EachProducersCommandsArriveInTheOrderPosted)
     }
     for (auto& t : threads)
         t.join();
+}
+
+namespace
+{
+std::vector<Command> takeAll (CommandQueue& queue)
+{
+    std::vector<Command> taken;
+    Command command;
+    while (queue.peekNext (command))
+    {
+        taken.push_back (command);
+        queue.popNext();
+    }
+    return taken;
+}
+
+// "index=step" for a parameter change, the type's number otherwise.
+std::string describe (const std::vector<Command>& commands)
+{
+    std::string text;
+    for (const auto& c : commands)
+    {
+        text += text.empty() ? "" : " ";
+        text += c.type == CommandType::SetParameter ? std::to_string (c.controlIndex) + "=" + std::to_string (static_cast<int> (c.value))
+                                                    : "T" + std::to_string (static_cast<int> (c.type));
+    }
+    return text;
+}
+} // namespace
+
+TEST (CommandQueue, ParameterChangesMergeAndKeepTheirPlaceAmongCommands)
+{
+    // Each step posts one change {index, step} or, with index -1, a SendFullState (T10).
+    struct Case { const char* name; std::vector<std::pair<int, int>> posts; const char* taken; };
+    const Case cases[] {
+        { "a burst of one control ends at its last value", { { 3, 1 }, { 3, 2 }, { 3, 200 } }, "3=200" },
+        { "a full state posted after a change comes after it", { { 3, 7 }, { -1, 0 } }, "3=7 T10" },
+        { "a change posted after a full state comes after it", { { -1, 0 }, { 3, 7 } }, "T10 3=7" },
+        { "controls go in the order changed, not by index", { { 20, 1 }, { 34, 1 }, { 3, 9 } }, "20=1 34=1 3=9" },
+        { "a control changed again moves to its latest place", { { 3, 1 }, { 34, 2 }, { 3, 5 } }, "34=2 3=5" },
+        { "the mode keeps its place between a change and a full state", { { 3, 1 }, { 34, 1 }, { -1, 0 }, { 20, 4 } }, "3=1 34=1 T10 20=4" },
+        { "indices outside the block are ignored", { { -5, 1 }, { 35, 1 }, { 1000, 1 }, { -1, 0 } }, "T10" },
+    };
+    for (const auto& c : cases)
+    {
+        CommandQueue queue;
+        for (const auto& [index, step] : c.posts)
+        {
+            if (index == -1)
+                queue.post ({ CommandType::SendFullState });
+            else
+                queue.postParameterChange (index, static_cast<std::uint8_t> (step));
+        }
+        EXPECT_EQ (describe (takeAll (queue)), c.taken) << c.name;
+        EXPECT_TRUE (queue.isEmpty()) << c.name;
+    }
+}
+
+TEST (CommandQueue, AChangeArrivingWhileTheWorkerSendsTheOldOneStaysQueued)
+{
+    CommandQueue queue;
+    queue.postParameterChange (5, 10);
+    Command command;
+    ASSERT_TRUE (queue.peekNext (command));
+    queue.postParameterChange (5, 11); // the worker is sending 10 now
+    queue.popNext();
+    EXPECT_EQ (describe (takeAll (queue)), "5=11");
+}
+
+TEST (CommandQueue, ConcurrentChangesEndAtEachControlsLastValue)
+{
+    // Producers each own controls, a consumer takes meanwhile: whatever was merged, the
+    // last thing taken for a control is its last step, and the queue never holds more
+    // than one change per control.
+    CommandQueue queue;
+    constexpr int producers = 4, perProducer = 20000;
+    std::atomic<int> running { producers };
+    std::vector<std::thread> threads;
+    for (int p = 0; p < producers; ++p)
+        threads.emplace_back ([&, p]
+                              {
+                                  for (int i = 0; i < perProducer; ++i)
+                                      queue.postParameterChange (p * 8 + i % 8, static_cast<std::uint8_t> (i / 8));
+                                  --running;
+                              });
+
+    std::vector<int> last (CommandQueue::parameterSlotCount, -1);
+    int maxPending = 0;
+    Command command;
+    while (running.load() > 0 || ! queue.isEmpty())
+    {
+        maxPending = std::max (maxPending, queue.getPendingParameterChanges());
+        if (! queue.peekNext (command))
+            continue;
+        last[static_cast<size_t> (command.controlIndex)] = static_cast<int> (command.value);
+        queue.popNext();
+    }
+    for (auto& t : threads)
+        t.join();
+
+    for (int p = 0; p < producers; ++p)
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ (last[static_cast<size_t> (p * 8 + k)], ((perProducer - 8 + k) / 8) & 0xff) << "control " << p * 8 + k;
+    EXPECT_LE (maxPending, producers * 8);
+    EXPECT_EQ (queue.getDeque().size(), 0u);
 }

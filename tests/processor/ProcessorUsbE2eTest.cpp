@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE (processor->getRemoteControl().isUsbConnected());
     }
 
-    bool queueDrained() { return processor->getRemoteControl().getCommandQueue().getDeque().size() == 0; }
+    bool queueDrained() { return processor->getRemoteControl().getCommandQueue().isEmpty(); }
 
     void post (const Command& command) { processor->getRemoteControl().getCommandQueue().post (command); }
 

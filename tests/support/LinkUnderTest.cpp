@@ -34,11 +34,12 @@ void LinkUnderTest::resumeWorker()
 std::vector<Command> LinkUnderTest::takeQueued()
 {
     std::vector<Command> commands;
-    auto& deque = link->getCommandQueue().getDeque();
-    while (deque.size() != 0)
+    auto& queue = link->getCommandQueue();
+    Command command;
+    while (queue.peekNext (command))
     {
-        commands.push_back (deque.front());
-        deque.pop();
+        commands.push_back (command);
+        queue.popNext();
     }
     return commands;
 }

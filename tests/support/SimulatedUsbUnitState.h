@@ -9,6 +9,7 @@
 #include <hidapi/hidapi.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -39,12 +40,14 @@ struct Unit
     bool plugged = true;
     unsigned int plugCount = 0; // handles opened before the last unplug stay dead
     bool openFails = false;
+    int writeStallMs = 0;
     int answerMode = TK4SIM_ANSWER_NORMAL;
     int answerDelayMs = 0;
 
     std::array<std::uint8_t, TK4SIM_STATE_SIZE> state {};
     std::array<std::uint8_t, 3> version {};
     std::vector<Bytes> reports;
+    std::vector<long long> reportTimesNs; // steady clock, one per report
     Bytes networkSettings;
     std::deque<InputReport> input;
     int openCount = 0;
@@ -57,6 +60,12 @@ struct Simulator
     std::condition_variable changed; // input queued, a unit unplugged or removed
     std::vector<std::shared_ptr<Unit>> units;
     int nextId = 1;
+
+    // Outside the mutex: they watch for calls that the mutex would otherwise serialise.
+    std::atomic<int> globalCallsInFlight { 0 };
+    std::atomic<int> overlappingGlobalCalls { 0 };
+    std::atomic<int> initCalls { 0 };
+    std::atomic<int> stalledWrites { 0 };
 };
 
 // Never destroyed: programs may still call in while static objects are torn down.

@@ -157,9 +157,18 @@ bool BackgroundProcess::isRunning()
     if (::waitpid (child, &status, WNOHANG) == child)
     {
         child = -1;
+        exitStatus = status;
         return false;
     }
     return true;
+}
+
+std::optional<int> BackgroundProcess::waitForExit (int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (isRunning() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    return exitStatus;
 }
 
 void BackgroundProcess::signal (int signalNumber)

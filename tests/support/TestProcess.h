@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,15 @@ public:
 
     bool isRunning();
     void signal (int signalNumber);
+    // The child's wait status once it has ended within the time, else nothing.
+    std::optional<int> waitForExit (int timeoutMs);
     // SIGTERM, up to timeoutMs for it to end, then SIGKILL; always reaps the child.
     void stop (int timeoutMs = 3000);
     pid_t pid() const noexcept { return child; }
 
 private:
     pid_t child = -1;
+    std::optional<int> exitStatus;
 };
 
 // The whole content of a text file ("" when it cannot be read).
