@@ -282,3 +282,25 @@ TEST_F (PresetPanelTest, FailedSaveShowsAMessageNamingThePresetAndTheReason)
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST (PresetNameFromChosenFile, TakesTheFileNameUpToItsLastDotWhateverTheFolder)
+{
+    struct Case
+    {
+        juce::File chosen;
+        const char* name;
+    };
+    const Case cases[] {
+        { juce::File ("/home/user/Documents/Halvorine_Audio/Tolvane_TK4_Control/Warm.preset"), "Warm" },
+        { juce::File ("/tmp/elsewhere/Bright"), "Bright" },
+        { juce::File ("/tmp/Vocal v1.2.preset"), "Vocal v1.2" },
+        { juce::File ("/tmp/Vocal v1.2"), "Vocal v1" },
+        { juce::File ("/tmp/.hidden"), ".hidden" },
+        { juce::File(), "" }, // cancelled
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (presetNameFromChosenFile (c.chosen), c.name) << c.chosen.getFullPathName();
+}
+} // namespace
