@@ -100,13 +100,14 @@ juce::String DeviceComboBoxManager::shownNameOf (const juce::String& deviceId) c
 
 std::vector<DeviceComboBoxManager::ShownItem> DeviceComboBoxManager::makeItems (const DeviceList& devices) const
 {
+    const auto names = stateHolder.getGlobalSettings().getAlternativeDeviceNames();
     std::vector<ShownItem> items;
     items.reserve (devices.size());
     int itemId = 1;
     for (const auto& [id, entry] : devices)
     {
         const auto deviceId = juce::String (id);
-        const auto shown = shownNameOf (deviceId);
+        const auto shown = names.getAlternativeDeviceName (deviceId);
         // An item ID is used up even by a unit that gets no item.
         if (shown.isNotEmpty())
             items.push_back ({ itemId, shown, deviceId, ! entry.onUsb && ! entry.onNetwork });

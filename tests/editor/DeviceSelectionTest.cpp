@@ -297,3 +297,40 @@ TEST (ProgressBarLook, FillsTheShareDoneUnderTheText)
             EXPECT_TRUE (colourNear (image.getPixelAt (fillEnd + 8, 12), juce::Colour (0xff3f4040)));
     }
 }
+
+TEST_F (DeviceListTest, OnceASecondRefreshRepaintsOnlyWhatChanged)
+{
+    manager.devices = { { "A-1", onUsb() }, { "N-2", onNet ("10.0.0.2") } };
+    manager.selected = "A-1";
+    manager.usbConnected = true;
+    manager.connectionType = ConnectionType::usb;
+    network.discoveryEnabled = true;
+
+    juce::Component window;
+    window.setBounds (0, 0, 700, 500);
+    window.setVisible (true);
+    DeviceComboBoxManager selector (manager, state.holder);
+    DeviceListComponent list (network, manager, state.holder);
+    window.addAndMakeVisible (selector);
+    window.addAndMakeVisible (list);
+    selector.setBounds (0, 0, 640, 25);
+    list.setBounds (0, 40, 580, 450);
+    selector.refresh();
+    list.timerCallback();
+
+    const auto repaints = countRepaints (window);
+    for (int second = 0; second < 3; ++second)
+    {
+        selector.refresh();
+        list.timerCallback();
+    }
+    EXPECT_EQ (*repaints, 0) << "nothing changed";
+
+    manager.devices["N-2"].unconfirmed = true;
+    list.timerCallback();
+    EXPECT_GT (*repaints, 0);
+    *repaints = 0;
+    manager.devices["B-3"] = onUsb();
+    selector.refresh();
+    EXPECT_GT (*repaints, 0);
+}
