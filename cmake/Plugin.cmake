@@ -20,6 +20,17 @@ target_link_libraries(TolvaneTK4Control
         PkgConfig::HIDAPI
         Threads::Threads)
 
+# The unit's USB vendor ID, four hexadecimal digits. It sets the ID in the code and in the
+# udev rule that lets the logged-in user open the unit: a user with another unit sets only
+# this variable.
+set(TK4_USB_VENDOR_ID "31A7" CACHE STRING "The unit's USB vendor ID (four hexadecimal digits)")
+if(NOT TK4_USB_VENDOR_ID MATCHES "^[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$")
+    message(FATAL_ERROR "TK4_USB_VENDOR_ID must be four hexadecimal digits, not '${TK4_USB_VENDOR_ID}'")
+endif()
+string(TOLOWER "${TK4_USB_VENDOR_ID}" TK4_USB_VENDOR_ID_LOWER)
+target_compile_definitions(TolvaneTK4Control PUBLIC TK4_USB_VENDOR_ID=0x${TK4_USB_VENDOR_ID})
+set(TK4_UDEV_RULE ${CMAKE_BINARY_DIR}/udev/70-tolvane-tk4.rules)
+configure_file(${CMAKE_SOURCE_DIR}/plugin/udev/70-tolvane-tk4.rules.in ${TK4_UDEV_RULE} @ONLY)
 # The standalone program: the framework's standalone client with our own application
 # class, on the same shared code. Its classes form a library of their own so that the
 # tests can drive them in-process; the entry point is only in the program.

@@ -17,6 +17,19 @@ rm -rf "$HOME/.vst3/Tolvane TK4 Control.vst3"
 cp -r "$artefacts/VST3/Tolvane TK4 Control.vst3" "$HOME/.vst3/"
 echo "Installed $HOME/.vst3/Tolvane TK4 Control.vst3: open it from any VST3 host."
 
+# Without the udev rule only root may open the unit over USB.
+rule="build/udev/70-tolvane-tk4.rules"
+if [ "$(id -u)" -eq 0 ]; then
+    install -D -m 0644 "$rule" /etc/udev/rules.d/70-tolvane-tk4.rules
+    if command -v udevadm >/dev/null; then
+        udevadm control --reload-rules 2>/dev/null || true
+        udevadm trigger --subsystem-match=hidraw 2>/dev/null || true
+    fi
+    echo "Installed the udev rule /etc/udev/rules.d/70-tolvane-tk4.rules: replug the unit once."
+else
+    echo "To let your user open the unit over USB, install the udev rule once as root:"
+    echo "  sudo install -m 0644 '$repo/$rule' /etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger --subsystem-match=hidraw"
+fi
 program="$HOME/.local/bin/tolvane-tk4-control"
 mkdir -p "$HOME/.local/bin" "$HOME/.local/share/applications"
 install -m 755 "$artefacts/Standalone/Tolvane TK4 Control" "$program"

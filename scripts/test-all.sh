@@ -55,6 +55,6 @@ unset TSAN_OPTIONS
 for extra in tests/fuzz/run-fuzz.sh; do
     if [ -x "$extra" ]; then
         echo "== $extra"
-        bash "$extra" 60
+        bash "$extra" 30
     fi
 done

@@ -41,6 +41,16 @@ bool hasDocumentType (const juce::String& text)
 {
     return text.containsIgnoreCase ("<!DOCTYPE");
 }
+
+// The framework's parser loops for ever on a processing instruction inside an element;
+// only the XML declaration at the very start is ours.
+bool hasInnerProcessingInstruction (const juce::String& text)
+{
+    auto rest = text.trimStart();
+    if (rest.startsWith ("<?xml"))
+        rest = rest.fromFirstOccurrenceOf ("?>", false, false);
+    return rest.contains ("<?");
+}
 } // namespace
 
 juce::File makeProgramFolder (const juce::File& base)
@@ -163,8 +173,13 @@ std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
     if (in.readIntoMemoryBlock (bytes, maxFileSize + 1) > (size_t) maxFileSize)
         return nullptr;
 
-    const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
-    if (text.isEmpty() || hasDocumentType (text) || ! isNestingWithin (text.toStdString(), maxNestingDepth))
+    return parseXml (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+}
+
+std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
+{
+    if (text.isEmpty() || text.getNumBytesAsUTF8() > (size_t) maxFileSize || hasDocumentType (text)
+        || hasInnerProcessingInstruction (text) || ! isNestingWithin (text.toStdString(), maxNestingDepth))
         return nullptr;
 
     return juce::XmlDocument::parse (text);

@@ -24,6 +24,11 @@ juce::File makeProgramFolder (const juce::File& base);
 
 // Whether the system names a home folder; without one "~/..." names nothing.
 bool hasHomeFolder();
+// The text's root element, or nullptr when the text is too long, too deeply nested,
+// carries a document type declaration or a processing instruction after the XML
+// declaration, or is not well-formed XML. For any XML that comes
+// from outside (settings, the host's saved state), before the recursive parser sees it.
+std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text);
 
 // Whether the XML text nests its elements no deeper than maxDepth. Approximate for
 // malformed text, which the parser rejects anyway.

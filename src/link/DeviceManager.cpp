@@ -22,8 +22,11 @@ void DeviceManager::selectDevice (const juce::String& deviceId, bool shouldAutoC
         return;
     }
 
+    // Choosing the unit whose connect is still under way keeps that connect rather than
+    // doubling it.
+    const auto sameUnitUnderWay = lastConnect.has_value() && lastConnect->deviceId == deviceId;
     setPendingDevice (deviceId, shouldAutoConnect);
-    disconnect();
+    disconnectLinks (! sameUnitUnderWay);
     refreshUsbList();
     refreshNetworkDevices();
     rebuildDeviceList();
@@ -39,6 +42,7 @@ void DeviceManager::update()
 
     const auto usbChanged = refreshUsbList();
     const auto netChanged = refreshNetworkDevices();
+    fallBackFromFailedUsbOpen();
 
     if (! usbChanged && ! netChanged && ! changed.load())
         return;
@@ -54,7 +58,7 @@ void DeviceManager::update()
     const auto entry = getSelectedDeviceEntry();
     const auto usbOpen = remoteControl->isUsbConnected();
 
-    if (entry.onUsb && ! usbOpen)
+    if (entry.onUsb && ! usbOpen && ! remoteControl->hasUsbOpenFailed (selectedDevice))
     {
         connectUsb (selectedDevice);
     }
@@ -90,8 +94,8 @@ bool DeviceManager::connectDevice (const juce::String& deviceId)
     selectedDevice = deviceId;
     const auto entry = found->second;
 
-    // USB wins when the unit is attached both ways.
-    if (entry.onUsb)
+    // USB wins when the unit is attached both ways and can be opened.
+    if (isUsbUsable (deviceId, entry))
         connectUsb (deviceId);
     else if (entry.onNetwork)
         connectNetwork (deviceId);
@@ -106,17 +110,24 @@ bool DeviceManager::connectDevice (const juce::String& deviceId)
 
 void DeviceManager::disconnect()
 {
+    disconnectLinks (true);
+}
+
+void DeviceManager::disconnectLinks (bool alsoConnectsUnderWay)
+{
     const juce::ScopedLock sl (managerLock);
 
+    // A connect still queued or under way (a network connect takes up to 10 s) would
+    // otherwise connect the unit just deselected.
     auto posted = false;
-    if (remoteControl->isUsbConnected())
+    if (remoteControl->isUsbConnected() || (alsoConnectsUnderWay && isConnectPosted (ConnectionType::usb)))
     {
         remoteControl->getCommandQueue().postDisconnectUsb();
         posted = true;
     }
 
     auto& network = remoteControl->getNetworkControl();
-    if (network.isConnected())
+    if (network.isConnected() || (alsoConnectsUnderWay && (! network.isDisconnected() || isConnectPosted (ConnectionType::network))))
     {
         network.disconnect();
         posted = true;
@@ -300,6 +311,33 @@ void DeviceManager::connectPendingDevice (bool netChanged)
         autoConnect = false;
     }
     changed = true;
+}
+
+bool DeviceManager::isUsbUsable (const juce::String& serialNumber, const DeviceEntry& entry)
+{
+    // A unit that failed to open over USB (no access rights, say) is tried again over
+    // USB only when there is no other road to it.
+    return entry.onUsb && (! entry.onNetwork || ! remoteControl->hasUsbOpenFailed (serialNumber));
+}
+
+void DeviceManager::fallBackFromFailedUsbOpen()
+{
+    if (! isConnectPosted (ConnectionType::usb) || lastConnect->deviceId != selectedDevice)
+        return;
+    if (remoteControl->isUsbConnected() || ! remoteControl->hasUsbOpenFailed (selectedDevice))
+        return;
+
+    rebuildDeviceList();
+    if (getSelectedDeviceEntry().onNetwork)
+    {
+        connectNetwork (selectedDevice);
+        changed = true;
+    }
+}
+
+bool DeviceManager::isConnectPosted (ConnectionType transport) const
+{
+    return lastConnect.has_value() && lastConnect->transport == transport;
 }
 
 void DeviceManager::connectUsb (const juce::String& serialNumber)

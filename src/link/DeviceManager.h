@@ -66,6 +66,10 @@ private:
     bool refreshNetworkDevices();
     void rebuildDeviceList();
     void connectPendingDevice (bool netChanged);
+    bool isUsbUsable (const juce::String& serialNumber, const DeviceEntry& entry);
+    void fallBackFromFailedUsbOpen();
+    bool isConnectPosted (ConnectionType transport) const;
+    void disconnectLinks (bool alsoConnectsUnderWay);
     void connectUsb (const juce::String& serialNumber);
     void connectNetwork (const juce::String& deviceId);
     bool mayPostConnect (const juce::String& deviceId, ConnectionType transport) const;

@@ -1,6 +1,7 @@
 #include "link/HidDevice.h"
 
 #include "link/CommandQueue.h"
+#include "link/HidApiLock.h"
 #include "link/UnitProtocol.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ HidDevice::~HidDevice()
 std::vector<HidDeviceInfo> HidDevice::enumerate() const
 {
     std::vector<HidDeviceInfo> result;
+    const std::lock_guard<std::mutex> guard (hidApiLock());
     auto* const list = hid_enumerate (vendorId, 0);
     for (auto* entry = list; entry != nullptr; entry = entry->next)
         result.push_back ({ fromWide (entry->manufacturer_string),
@@ -51,12 +53,24 @@ void HidDevice::refreshDevices()
     auto fresh = enumerate();
     const juce::ScopedLock sl (lock);
     devices = std::move (fresh);
+    for (int i = failedOpens.size(); --i >= 0;)
+        if (std::none_of (devices.begin(), devices.end(), [&] (const HidDeviceInfo& d) { return d.serialNumber == failedOpens[i]; }))
+            failedOpens.remove (i);
+}
+
+bool HidDevice::hasOpenFailed (const juce::String& serialNumber) const
+{
+    const juce::ScopedLock sl (lock);
+    return failedOpens.contains (serialNumber);
 }
 
 bool HidDevice::open (std::uint16_t deviceVendorId, std::uint16_t productId, const juce::String& serialNumber)
 {
     const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> guard (hidApiLock());
     handle = hid_open (deviceVendorId, productId, serialNumber.toWideCharPointer());
+    if (handle == nullptr)
+        lastOpenError = lastHidApiError();
     return handle != nullptr;
 }
 
@@ -71,14 +85,21 @@ bool HidDevice::openBySerial (const juce::String& serialNumber, std::vector<std:
         candidates = devices;
     }
 
+    auto matched = false;
     for (const auto& entry : candidates)
     {
         if (entry.serialNumber != serialNumber)
             continue;
 
+        matched = true;
         close();
         if (! open (entry.vendorId, entry.productId, entry.serialNumber))
             continue;
+
+        {
+            const juce::ScopedLock sl (lock);
+            failedOpens.removeString (serialNumber);
+        }
 
         writeReport (buildStateRequestReport());
         const auto n = readRaw (state.data(), state.size(), answerTimeoutMs);
@@ -91,6 +112,17 @@ bool HidDevice::openBySerial (const juce::String& serialNumber, std::vector<std:
         if (stateReceived != nullptr)
             *stateReceived = n > 0;
         return true;
+    }
+
+    if (matched)
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            failedOpens.addIfNotAlreadyThere (serialNumber);
+        }
+        juce::Logger::writeToLog ("Tolvane TK4: cannot open the USB unit " + serialNumber + " (vendor ID "
+                                  + juce::String::toHexString (vendorId).paddedLeft ('0', 4) + "): " + lastOpenError
+                                  + " (without the udev rule only root may open it)");
     }
     return false;
 }
@@ -116,10 +148,11 @@ int HidDevice::read (std::vector<std::uint8_t>& buffer, int timeoutMs)
 
     if (buffer[0] == HidReportId::data)
     {
-        // The size stays; the count no longer holds the report ID.
+        // The size stays, and so does the count: a data report must not count 2 and so
+        // pass for a control message.
         std::memmove (buffer.data(), buffer.data() + 1, buffer.size() - 1);
         buffer.back() = 0;
-        return n - 1;
+        return n;
     }
 
     // A control message needs its report ID, index and step.
@@ -156,8 +189,10 @@ void HidDevice::writeReport (const std::vector<std::uint8_t>& report)
         target = handle;
     }
 
-    // Only the worker thread closes the handle, and it is the one writing here.
-    if (target != nullptr)
+    // Only the worker thread closes the handle, and it is the one writing here. A write
+    // to a stalled unit blocks for up to longestWriteMs; none starts once the worker is
+    // asked to stop, so the stop never waits for two of them.
+    if (target != nullptr && ! juce::Thread::currentThreadShouldExit())
         hid_write (target, report.data(), report.size());
 }
 

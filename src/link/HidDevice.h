@@ -11,8 +11,12 @@
 
 struct Command;
 
-// The TK4's USB vendor ID.
-constexpr std::uint16_t tk4VendorId = 0x31A7;
+// The TK4's USB vendor ID. The build sets it (CMake's TK4_USB_VENDOR_ID), together with
+// the udev rule that lets the logged-in user open the unit.
+#ifndef TK4_USB_VENDOR_ID
+ #define TK4_USB_VENDOR_ID 0x31A7
+#endif
+constexpr std::uint16_t tk4VendorId = TK4_USB_VENDOR_ID;
 
 // One enumerated HID interface, as hidapi describes it.
 struct HidDeviceInfo
@@ -31,18 +35,27 @@ struct HidDeviceInfo
 class HidDevice
 {
 public:
+    // The longest a write can block: the kernel's time-out for a USB transfer. No write
+    // starts once the calling thread is asked to exit, so a stop waits at most this long.
+    static constexpr int longestWriteMs = 5000;
+
     explicit HidDevice (std::uint16_t unitVendorId = tk4VendorId);
     ~HidDevice();
 
     HidDevice (const HidDevice&) = delete;
     HidDevice& operator= (const HidDevice&) = delete;
 
-    // Every interface with our vendor ID, of any product, in hidapi's order. No lock.
+    // Every interface with our vendor ID, of any product, in hidapi's order. Takes only
+    // the process-wide hidapi lock, not this device's.
     std::vector<HidDeviceInfo> enumerate() const;
     // Serial numbers of a fresh enumeration; the stored list is not touched.
     juce::StringArray getSerials() const;
-    // Stores a fresh enumeration as the list that openBySerial searches.
+    // Stores a fresh enumeration as the list that openBySerial searches. A serial that
+    // is no longer attached loses its failed open, so the unit is tried again when it is
+    // plugged in again.
     void refreshDevices();
+    // Any thread: the last open of this attached unit failed (no access rights, say).
+    bool hasOpenFailed (const juce::String& serialNumber) const;
 
     bool open (std::uint16_t deviceVendorId, std::uint16_t productId, const juce::String& serialNumber);
     // Opens the first interface of the stored list with that serial that opens, asks it for
@@ -53,9 +66,10 @@ public:
     bool openBySerial (const juce::String& serialNumber, std::vector<std::uint8_t>& state, bool* stateReceived = nullptr);
 
     // Reads one input report into buffer (at most its size). Returns 2 for a control
-    // message (buffer starts index, step), the count without the report ID for a data
-    // report (its bytes moved to the front), 0 when nothing (or too little to mean
-    // anything) arrived, and a negative count on an error or when no unit is open.
+    // message (buffer starts index, step), the count read for a data report (its bytes
+    // after the report ID moved to the front; a 3-byte data report is thus never taken
+    // for a control message), 0 when nothing (or too little to mean anything) arrived,
+    // and a negative count on an error or when no unit is open.
     int read (std::vector<std::uint8_t>& buffer, int timeoutMs);
 
     void sendControl (const Command& command);
@@ -76,4 +90,6 @@ private:
     hid_device* handle = nullptr;
     mutable juce::CriticalSection lock;
     std::vector<HidDeviceInfo> devices;
+    juce::StringArray failedOpens; // serials whose last open failed, under the lock
+    juce::String lastOpenError;    // worker thread only
 };

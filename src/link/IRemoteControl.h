@@ -26,6 +26,9 @@ public:
     virtual juce::StringArray getUsbDeviceSerials() = 0;
     // Any thread; takes the HID lock.
     virtual bool isUsbConnected() = 0;
+    // Any thread: the last USB open of this attached unit failed; forgotten once the
+    // unit is no longer attached.
+    virtual bool hasUsbOpenFailed (const juce::String& serialNumber) = 0;
     // Message thread: replaces the list that a USB connect searches.
     virtual void refreshUsbDevices() = 0;
     // Worker thread: posts the unit's state captured at connect onto the parameters; the

@@ -22,6 +22,8 @@ public:
     virtual void disconnect() = 0;
     // Any thread: the unit answered the connect request.
     virtual bool isConnected() const = 0;
+    // Any thread: the link is down and no connect attempt is running.
+    virtual bool isDisconnected() const = 0;
     // Any thread: the connected or last tried unit's address; "" after a disconnect.
     virtual juce::String getHostAddress() const = 0;
     // Any thread: replaces out with a copy of the process-wide discovered-unit table.

@@ -27,6 +27,11 @@ bool NetworkController::isConnected() const
     return link.isConnected();
 }
 
+bool NetworkController::isDisconnected() const
+{
+    return link.getLinkState() == linkDisconnected;
+}
+
 juce::String NetworkController::getHostAddress() const
 {
     return link.getHost();

@@ -17,6 +17,7 @@ public:
                               const juce::String& subnetMask, const juce::String& gateway) override;
     void disconnect() override;
     bool isConnected() const override;
+    bool isDisconnected() const override;
     juce::String getHostAddress() const override;
     std::uint64_t getDiscoveredDevices (std::map<std::string, DiscoveredDevice>& out) const override;
     void setDiscoveryEnabled (bool enabled) override;

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,10 @@ constexpr size_t maxDiscoveredDevices = 256;
 // A flood of datagrams must not hold a pass (and with it the cycle) forever.
 constexpr int maxReceiveRoundsPerPass = 256;
 constexpr std::chrono::microseconds receiveWait { 100 };
+
+// Instances that use the process-wide table now; guarded by its lock below.
+std::mutex tableUsersLock;
+int tableUsers = 0;
 } // namespace
 
 // Everything one running thread owns; instances in one process never share buffers.
@@ -50,6 +55,12 @@ void NetworkDiscovery::startDiscovery()
         return;
 
     stopThread (2000);
+    if (! usesTable)
+    {
+        const std::lock_guard<std::mutex> guard (tableUsersLock);
+        ++tableUsers;
+        usesTable = true;
+    }
     discovering.store (true);
     discoveredDevices().setAllStates (unconfirmedDevice);
     queryInterval = 1;
@@ -63,7 +74,17 @@ void NetworkDiscovery::startDiscovery()
 void NetworkDiscovery::stopDiscovery()
 {
     stopThread (2000);
-    discoveredDevices().clear();
+    {
+        // Other open instances still show the units found so far.
+        const std::lock_guard<std::mutex> guard (tableUsersLock);
+        if (usesTable)
+        {
+            usesTable = false;
+            --tableUsers;
+        }
+        if (tableUsers == 0)
+            discoveredDevices().clear();
+    }
     discovering.store (false);
 }
 

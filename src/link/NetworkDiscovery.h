@@ -17,9 +17,10 @@ class NetworkDiscovery : public juce::Thread
 {
 public:
     NetworkDiscovery();
-    ~NetworkDiscovery() override; // stops discovery (empties the table)
+    ~NetworkDiscovery() override; // stops discovery
 
-    // Message thread (or the thread destroying the processor).
+    // Message thread (or the thread destroying the processor). An instance uses the
+    // shared table from its start until its stop; the last user's stop empties it.
     void startDiscovery();
     void stopDiscovery();
 
@@ -50,6 +51,7 @@ private:
     std::atomic<bool> discovering { false };
     std::atomic<std::int32_t> tickCount { 0 };
     std::atomic<bool> enabled { false };
+    bool usesTable = false;
     const std::int32_t windowTicks = 15;
     PollWakeEvent stopWake; // ends the sleep on the sockets between cycles
     ThreadStopListener stopListener { *this, [this] { stopWake.signal(); } };

@@ -2,6 +2,7 @@
 
 #include "core/ParameterModel.h"
 #include "core/ParameterOperations.h"
+#include "link/HidApiLock.h"
 
 #include <algorithm>
 
@@ -22,14 +23,16 @@ RemoteControl::RemoteControl (juce::AudioProcessorValueTreeState& state, const s
       networkController (commandQueue),
       modeParameter (state.getParameter ("mode"))
 {
-    hid_init();
+    initialiseHidApiOnce();
     startThread();
 }
 
 RemoteControl::~RemoteControl()
 {
-    // Every wait of the worker is cut short by this request, so the limit is never reached.
-    stopThread (1000);
+    // Every wait of the worker is cut short by this request, but a USB write to a stalled
+    // unit is not: the limit covers it, since a thread that overruns it is killed, and
+    // that aborts the host.
+    stopThread (HidDevice::longestWriteMs + 1000);
     closeUsbDevice();
     cancelPendingUpdate();
 }
@@ -56,11 +59,13 @@ FirmwareVersion RemoteControl::getFirmwareVersion()
 
 juce::StringArray RemoteControl::getUsbDeviceSerials() { return hidDevice.getSerials(); }
 bool RemoteControl::isUsbConnected() { return hidDevice.isOpen(); }
+bool RemoteControl::hasUsbOpenFailed (const juce::String& serialNumber) { return hidDevice.hasOpenFailed (serialNumber); }
 void RemoteControl::refreshUsbDevices() { hidDevice.refreshDevices(); }
 
 void RemoteControl::restorePreviousDeviceState()
 {
-    if (! previousDeviceStateCaptured)
+    // Another unit's state would overwrite the connected unit's settings.
+    if (! previousDeviceStateCaptured || previousDeviceStateUnit.get() != connectedUnit.get())
         return;
     applyDeviceStateToParameters (*controlIndexToParameterId, previousDeviceState, parameters);
 }
@@ -259,7 +264,7 @@ void RemoteControl::dispatchNetworkCommand (const Command& command)
         {
             const auto address = networkController.getIpAddressForDevice (command.text);
             if (address.isNotEmpty())
-                connectNetwork (address);
+                connectNetwork (address, command.text);
             break;
         }
         case CommandType::DisconnectNetwork:
@@ -302,11 +307,12 @@ void RemoteControl::connectBySerial (const juce::String& serialNumber)
     // Only a real answer is the unit's state: a zeroed buffer must never become the state
     // that a later restore puts on the parameters.
     if (stateReceived)
-        capturePreviousDeviceState (state);
+        capturePreviousDeviceState (state, serialNumber);
 
     if (! opened)
         return;
 
+    connectedUnit.set (serialNumber);
     setFirmwareVersion (hidDevice.readFirmwareVersion());
     if (stateReceived)
     {
@@ -316,16 +322,18 @@ void RemoteControl::connectBySerial (const juce::String& serialNumber)
     networkController.getLink().disconnect(); // one transport at a time
 }
 
-void RemoteControl::connectNetwork (const juce::String& address)
+void RemoteControl::connectNetwork (const juce::String& address, const juce::String& unitId)
 {
     auto& link = networkController.getLink();
     std::vector<std::uint8_t> state (static_cast<size_t> (stateBufferSize), 0);
     bool stateReceived = false;
     link.connect (address, state, &stateReceived);
 
+    if (link.isConnected())
+        connectedUnit.set (unitId);
     if (stateReceived)
     {
-        capturePreviousDeviceState (state);
+        capturePreviousDeviceState (state, unitId);
         const juce::ScopedLock sl (networkInfo.lock);
         networkInfo.parseDeviceState (state);
     }
@@ -335,7 +343,7 @@ void RemoteControl::connectNetwork (const juce::String& address)
     closeUsbDevice();
 }
 
-void RemoteControl::capturePreviousDeviceState (const std::vector<std::uint8_t>& received)
+void RemoteControl::capturePreviousDeviceState (const std::vector<std::uint8_t>& received, const juce::String& unitId)
 {
     writeParametersIntoState();
     if (received.size() < controlPrefixBytes)
@@ -344,6 +352,7 @@ void RemoteControl::capturePreviousDeviceState (const std::vector<std::uint8_t>&
     {
         previousDeviceState = received;
         previousDeviceStateCaptured = true;
+        previousDeviceStateUnit.set (unitId);
     }
 }
 

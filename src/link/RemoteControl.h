@@ -4,6 +4,7 @@
 #include "link/EchoList.h"
 #include "link/HidDevice.h"
 #include "link/IRemoteControl.h"
+#include "link/LockedString.h"
 #include "link/NetworkController.h"
 #include "link/NetworkInfo.h"
 #include "link/ThreadStopListener.h"
@@ -33,6 +34,7 @@ public:
     NetworkControl& getNetworkControl() override { return networkController; }
     juce::StringArray getUsbDeviceSerials() override;
     bool isUsbConnected() override;
+    bool hasUsbOpenFailed (const juce::String& serialNumber) override;
     void refreshUsbDevices() override;
     void restorePreviousDeviceState() override;
     NetworkInfo& getNetworkInfo() override { return networkInfo; }
@@ -49,8 +51,8 @@ private:
     void writeParametersIntoState();
     void sendFullState();
     void connectBySerial (const juce::String& serialNumber);
-    void connectNetwork (const juce::String& address);
-    void capturePreviousDeviceState (const std::vector<std::uint8_t>& received);
+    void connectNetwork (const juce::String& address, const juce::String& unitId);
+    void capturePreviousDeviceState (const std::vector<std::uint8_t>& received, const juce::String& unitId);
     void closeUsbDevice();
     void setFirmwareVersion (FirmwareVersion version);
     bool isStereo() const;
@@ -61,6 +63,8 @@ private:
     std::vector<std::uint8_t> readBuffer;
     std::vector<std::uint8_t> previousDeviceState;
     bool previousDeviceStateCaptured = false; // only a real state reply is ever restored
+    LockedString previousDeviceStateUnit;     // the unit it came from: restored to no other
+    LockedString connectedUnit;               // the unit of the last successful connect
     DeviceState deviceState;
     EchoList echoList;
     const std::map<int, std::string>* controlIndexToParameterId;

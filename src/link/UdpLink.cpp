@@ -208,11 +208,9 @@ bool UdpLink::isOpen() const
     return socket != nullptr && socket->getBoundPort() != -1;
 }
 
-bool UdpLink::isFromUnit (const juce::String& senderAddress, int senderPort) const
+bool UdpLink::isFromUnit (const juce::String& senderAddress) const
 {
-    if (senderPort != port)
-        return false;
-
+    // The unit listens on its port but may answer from any: only its address counts.
     const auto sender = parseDottedIPv4 (senderAddress);
     return sender.has_value() && sender == parseDottedIPv4 (host.get());
 }
@@ -235,7 +233,7 @@ int UdpLink::receive (std::uint8_t* buffer, int maxBytes)
         if (count <= 0)
             return 0;
 
-        if (isFromUnit (senderAddress, senderPort))
+        if (isFromUnit (senderAddress))
             return count;
     }
 

@@ -44,7 +44,8 @@ public:
     void disconnect();
 
     // One waiting datagram from the connected unit, without blocking: its byte count
-    // (at most maxBytes), or 0 when none waits. Datagrams from anyone else are dropped.
+    // (at most maxBytes), or 0 when none waits. Datagrams from any other address are
+    // dropped; the unit's source port is not checked.
     int receive (std::uint8_t* buffer, int maxBytes);
 
     // The socket is bound, so the unit's datagrams can be read.
@@ -61,7 +62,7 @@ public:
 
 private:
     void failConnect();
-    bool isFromUnit (const juce::String& senderAddress, int senderPort) const;
+    bool isFromUnit (const juce::String& senderAddress) const;
 
     std::unique_ptr<juce::DatagramSocket> socket;
     LockedString host;

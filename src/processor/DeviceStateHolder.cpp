@@ -1,10 +1,27 @@
 #include "processor/DeviceStateHolder.h"
 
+#include <cmath>
+#include <locale>
+#include <sstream>
+
 namespace
 {
 const juce::Identifier deviceNodeType { "DEVICE" };
 const juce::Identifier deviceNameKey { "device_name" };
 const juce::Identifier autoConnectKey { "auto_connect" };
+// The framework's names for a parameter's child of the state tree.
+const juce::Identifier parameterNodeType { "PARAM" };
+const juce::Identifier parameterIdKey { "id" };
+const juce::Identifier parameterValueKey { "value" };
+
+// The whole text is one finite number, read the same in every locale.
+bool readFiniteNumber (const juce::String& text, double& value)
+{
+    std::istringstream in (text.trim().toStdString());
+    in.imbue (std::locale::classic());
+    in >> value;
+    return ! in.fail() && in.eof() && std::isfinite (value);
+}
 
 // "SN" stands for itself; "word SN" (two parts) gives the second part; any other count
 // of parts, an empty text included, gives no unit. Quoted spaces stay inside a part.
@@ -64,7 +81,11 @@ std::unique_ptr<juce::XmlElement> DeviceStateHolder::createStateXml()
 void DeviceStateHolder::restoreStateXml (std::unique_ptr<juce::XmlElement> document)
 {
     if (document != nullptr && document->getTagName().equalsIgnoreCase (stateType.toString()))
-        apvts->replaceState (juce::ValueTree::fromXml (*document));
+    {
+        auto state = juce::ValueTree::fromXml (*document);
+        sanitiseParameterValues (state);
+        apvts->replaceState (state);
+    }
     document.reset();
 
     const auto device = apvts->copyState().getChildWithName (deviceNodeType);
@@ -79,6 +100,27 @@ void DeviceStateHolder::restoreStateXml (std::unique_ptr<juce::XmlElement> docum
     const auto autoConnect = device.getProperty (autoConnectKey).toString() == "on";
     const auto unitId = unitIdFromDeviceName (device.getProperty (deviceNameKey).toString());
     deviceManager->selectDevice (unitId, autoConnect);
+}
+
+// The host's data is untrusted: a value that is no finite number would reach the host
+// as NaN, so it leaves its parameter as it is; a number out of range is clamped.
+void DeviceStateHolder::sanitiseParameterValues (juce::ValueTree& state) const
+{
+    for (auto child : state)
+    {
+        if (! child.hasType (parameterNodeType) || ! child.hasProperty (parameterValueKey))
+            continue;
+        auto* parameter = apvts->getParameter (child.getProperty (parameterIdKey).toString());
+        if (parameter == nullptr)
+            continue;
+
+        double value = 0.0;
+        const auto& range = parameter->getNormalisableRange();
+        if (! readFiniteNumber (child.getProperty (parameterValueKey).toString(), value))
+            child.setProperty (parameterValueKey, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+        else if (value < range.start || value > range.end)
+            child.setProperty (parameterValueKey, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
+    }
 }
 
 bool DeviceStateHolder::isNetworkDiscoveryEnabled() const

@@ -29,6 +29,7 @@ public:
 
 private:
     juce::ValueTree createDefaultDeviceNode() const;
+    void sanitiseParameterValues (juce::ValueTree& state) const;
 
     juce::AudioProcessorValueTreeState* apvts;
     IDeviceManager* deviceManager;

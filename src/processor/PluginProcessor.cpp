@@ -1,8 +1,35 @@
 #include "processor/PluginProcessor.h"
 
+#include "core/SettingsFile.h"
+
 namespace
 {
 const juce::Identifier stateType { "HarmonicEqualizer" };
+
+// The framework's framing of an XML state block (copyXmlToBinary): a magic number, the
+// text's length, the text. The text goes through the same checks as the settings file,
+// since the framework's parser recurses per element and a deeply nested block from the
+// host would overflow the stack.
+std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 xmlMagic = 0x21324356;
+    constexpr int headerBytes = 8;
+    if (data == nullptr || sizeInBytes <= headerBytes || juce::ByteOrder::littleEndianInt (data) != xmlMagic)
+        return nullptr;
+
+    const auto length = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto available = (juce::int64) (sizeInBytes - headerBytes);
+    if (length <= 0 || juce::jmin (length, available) > settings_file::maxFileSize)
+        return nullptr;
+
+    // The framework's strings read past the end of malformed UTF-8.
+    const auto* const text = static_cast<const char*> (data) + headerBytes;
+    const auto textBytes = (int) juce::jmin (length, available);
+    if (! juce::CharPointer_UTF8::isValidString (text, textBytes))
+        return nullptr;
+
+    return settings_file::parseXml (juce::String::fromUTF8 (text, textBytes));
+}
 } // namespace
 
 juce::AudioProcessor::BusesProperties AudioPluginAudioProcessor::stereoInAndOut()
@@ -92,7 +119,7 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    deviceStateHolder.restoreStateXml (getXmlFromBinary (data, sizeInBytes));
+    deviceStateHolder.restoreStateXml (parseStateBlock (data, sizeInBytes));
 }
 
 void AudioPluginAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)

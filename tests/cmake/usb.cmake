@@ -35,3 +35,8 @@ endif()
 add_test(NAME hid_preload_tests COMMAND tk4_hid_preload_probe)
 set_tests_properties(hid_preload_tests PROPERTIES
     ENVIRONMENT "${_tk4_preload_env}" TIMEOUT 60 LABELS "link;usb")
+
+# The generated udev rule names the vendor ID that the build gives the code.
+add_test(NAME udev_rule_tests
+    COMMAND grep -qx "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"${TK4_USB_VENDOR_ID_LOWER}\", TAG+=\"uaccess\"" ${TK4_UDEV_RULE})
+set_tests_properties(udev_rule_tests PROPERTIES TIMEOUT 60 LABELS usb)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -15,14 +16,22 @@ struct BandCase
     const FrequencyBand& (*band)();
     std::unique_ptr<ParameterConverter> (*converter)();
     int atHalf; // the entry at normalised 0.5
+    // A fixed copy of the unit's table, written out here so that a changed entry in the
+    // code cannot go unnoticed.
+    std::array<int, 41> table;
 };
 
 const BandCase bandCases[] {
-    { "low", lowFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new LowFrequencyConverter()); }, 100 },
-    { "mid", midFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new MidFrequencyConverter()); }, 1500 },
-    { "hi", hiFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new HiFrequencyConverter()); }, 12000 },
-    { "loCut", loCutFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new LoCutFrequencyConverter()); }, 100 },
-    { "hiCut", hiCutFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new HiCutFrequencyConverter()); }, 16000 },
+    { "low", lowFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new LowFrequencyConverter()); }, 100,
+      { 20, 22, 24, 26, 28, 30, 33, 36, 39, 42, 46, 50, 54, 58, 63, 69, 75, 81, 88, 96, 100, 108, 116, 124, 134, 144, 154, 166, 178, 192, 206, 222, 238, 256, 275, 296, 318, 342, 368, 395, 420 } },
+    { "mid", midFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new MidFrequencyConverter()); }, 1500,
+      { 200, 222, 246, 272, 301, 334, 370, 410, 454, 503, 558, 618, 685, 759, 841, 931, 1032, 1143, 1267, 1404, 1500, 1611, 1730, 1858, 1996, 2143, 2302, 2472, 2655, 2852, 3063, 3290, 3533, 3794, 4075, 4377, 4701, 5049, 5422, 5823, 6200 } },
+    { "hi", hiFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new HiFrequencyConverter()); }, 12000,
+      { 5000, 5225, 5460, 5706, 5963, 6231, 6511, 6804, 7111, 7430, 7765, 8114, 8479, 8861, 9260, 9676, 10112, 10567, 11042, 11539, 12000, 12456, 12929, 13421, 13931, 14460, 15009, 15580, 16172, 16786, 17424, 18086, 18774, 19487, 20228, 20996, 21794, 22622, 23482, 24374, 25000 } },
+    { "loCut", loCutFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new LoCutFrequencyConverter()); }, 100,
+      { 18, 20, 25, 30, 35, 40, 44, 48, 52, 56, 60, 64, 68, 72, 76, 80, 84, 88, 92, 96, 100, 104, 108, 112, 116, 120, 124, 128, 132, 136, 140, 144, 148, 152, 156, 160, 164, 168, 172, 176, 180 } },
+    { "hiCut", hiCutFrequencyBand, [] { return std::unique_ptr<ParameterConverter> (new HiCutFrequencyConverter()); }, 16000,
+      { 8000, 8250, 8500, 8750, 9000, 9250, 9500, 9750, 10000, 10500, 11000, 11500, 12000, 12500, 13000, 13500, 14000, 14500, 15000, 15500, 16000, 16500, 17000, 17500, 18000, 18500, 19000, 19500, 20000, 21000, 22000, 23000, 24000, 26500, 28000, 30000, 32000, 34000, 36000, 38000, 40000 } },
 };
 
 class EveryBand : public ::testing::TestWithParam<BandCase>
@@ -38,7 +47,8 @@ TEST_P (EveryBand, EveryEntryRoundTripsThroughStepAndNormalisedValue)
 
     for (int i = 0; i < 41; ++i)
     {
-        const auto f = band.table[static_cast<size_t> (i)];
+        const auto f = GetParam().table[static_cast<size_t> (i)];
+        EXPECT_EQ (band.table[static_cast<size_t> (i)], f) << "entry " << i;
         SCOPED_TRACE (f);
         EXPECT_EQ (converter->toDevice (static_cast<float> (f)), i);
         EXPECT_EQ (converter->fromDevice (i), static_cast<float> (f));
@@ -46,7 +56,7 @@ TEST_P (EveryBand, EveryEntryRoundTripsThroughStepAndNormalisedValue)
         EXPECT_FLOAT_EQ (normalised, static_cast<float> (25 * i) / 1000.0f);
         EXPECT_EQ (frequencyFromNormalised (band, 0, 0, normalised), static_cast<float> (f));
         if (i > 0)
-            EXPECT_GT (f, band.table[static_cast<size_t> (i - 1)]);
+            EXPECT_GT (f, GetParam().table[static_cast<size_t> (i - 1)]);
     }
 }
 

@@ -47,6 +47,10 @@ TEST (ParameterModel, LaterInstancesLeaveTheSharedTableAndItsConvertersAsTheyWer
     EXPECT_EQ (parameterTable.at ("gain_lo_left").converter.get(), converterBefore);
 }
 
+// A table rebuilt while another thread reads it is a data race that rarely shows as a
+// missing converter: only ThreadSanitizer catches it reliably, which is why this program
+// (label core) also runs in the ThreadSanitizer build of scripts/test-all.sh. Without the
+// sanitizer it passes even when the race is there.
 TEST (ParameterModel, InstancesBuiltWhileOthersConvertNeverSeeAMissingConverter)
 {
     AudioPluginAudioProcessor first;

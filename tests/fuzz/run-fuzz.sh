@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # run-fuzz.sh SECONDS
-# Builds the multicast DNS reader's fuzz target with clang (libFuzzer, ASan, UBSan) and
-# runs it for SECONDS on a copy of the recorded packets. Exits non-zero on any finding.
+# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs each for SECONDS:
+# the multicast DNS reader on a copy of the recorded packets, and the processor's state
+# restore (built with our shared code in build-fuzz) on a saved state. Exits non-zero on
+# any finding.
 set -euo pipefail
 
-seconds="${1:-60}"
+seconds="${1:-30}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tk4-mdns-fuzz.XXXXXX")"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tk4-fuzz.XXXXXX")"
 cleanup() { rm -rf "$work"; }
 trap cleanup EXIT INT TERM
 
@@ -24,14 +26,34 @@ fi
     "$root/tests/fuzz/MdnsParserFuzz.cpp" "$root/src/link/MdnsPacket.cpp" \
     -o "$work/mdns_parser_fuzz"
 
-mkdir -p "$work/corpus" "$work/artifacts"
-cp "$root"/tests/data/mdns/*.bin "$work/corpus/"
+# The state target needs JUCE and our code, so it is built by CMake with the same clang.
+cc="${cxx/clang++/clang}"
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DTK4_SANITIZE=fuzzer-no-link,address,undefined -DTK4_BUILD_FUZZERS=ON -DTK4_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$root/build-fuzz" --target tk4_state_fuzz --parallel "${FUZZ_JOBS:-$(nproc)}"
 
-echo "Fuzzing the multicast DNS reader for ${seconds} s"
+mkdir -p "$work/mdns/corpus" "$work/state/corpus" "$work/artifacts" "$work/home"
+cp "$root"/tests/data/mdns/*.bin "$work/mdns/corpus/"
+# An odd first byte makes the target frame the rest as a saved state.
+for f in "$root"/tests/data/state/*.xml; do
+    { printf '\001'; cat "$f"; } > "$work/state/corpus/$(basename "$f").bin"
+done
+
+# fuzz NAME PROGRAM MAX_LEN: runs one target on its corpus; findings land in artifacts.
 status=0
-( cd "$work" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ./mdns_parser_fuzz -max_total_time="$seconds" -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$work/artifacts/" corpus ) || status=$?
+fuzz() {
+    local name="$1" program="$2" max_len="$3"
+    echo "Fuzzing $name for ${seconds} s"
+    ( cd "$work/$name" && HOME="$work/home" ASAN_OPTIONS=detect_leaks=1 \
+        LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0" \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$program" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$work/artifacts/$name-" corpus ) || status=$?
+}
+fuzz mdns "$work/mdns_parser_fuzz" 2048
+fuzz state "$root/build-fuzz/tests/fuzz/tk4_state_fuzz" 65536
 
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$work/artifacts")" ]; then
     echo "run-fuzz.sh: the fuzzer reported a problem (exit $status)" >&2

@@ -88,6 +88,47 @@ TEST_F (DeviceManagerTest, SelectingNoneDisconnectsEitherTransportAndLeavesNoSel
     EXPECT_TRUE (manager.getSelectedDevice().isEmpty());
 }
 
+TEST_F (DeviceManagerTest, ChoosingNoneWhileANetworkConnectIsUnderWayLeavesNoUnitConnected)
+{
+    SimulatedNetworkUnit::Options options;
+    options.connectReply = SimulatedNetworkUnit::ConnectReply::late;
+    options.lateReplyMs = 1500;
+    SimulatedNetworkUnit network (options);
+    ASSERT_TRUE (network.isListening());
+    LinkUnderTest::discover ("NET-1", "127.0.0.1");
+
+    manager.selectDevice ("NET-1", true);
+    ASSERT_TRUE (network.waitForDatagram ({ 39, 1 }, linkTimeoutMs)); // the connect is under way
+    manager.selectDevice ("None", false);
+
+    ASSERT_TRUE (waitForEmptyQueue());
+    EXPECT_FALSE (manager.isNetworkConnected());
+    EXPECT_EQ (manager.getConnectionType(), ConnectionType::none);
+}
+
+// Without the udev rule a unit's hidraw node is root's only: it is listed on USB but
+// cannot be opened, and must not keep the same unit on the LAN from connecting.
+TEST_F (DeviceManagerTest, AUnitThatCannotBeOpenedOverUsbIsConnectedOverTheNetworkUntilPluggedInAgain)
+{
+    SimulatedNetworkUnit network;
+    ASSERT_TRUE (network.isListening());
+    const auto usbUnit = plugIn ("UNIT-1");
+    tk4sim_set_open_fails (usbUnit, 1);
+    LinkUnderTest::discover ("UNIT-1", "127.0.0.1");
+
+    manager.selectDevice ("UNIT-1", true);
+    ASSERT_TRUE (pumpUntil ([&] { manager.update(); return manager.isNetworkConnected(); }, linkTimeoutMs));
+    EXPECT_FALSE (manager.isUsbConnected());
+
+    // Plugged in again, now with access: USB is tried again and takes over.
+    tk4sim_unplug (usbUnit);
+    manager.update();
+    tk4sim_set_open_fails (usbUnit, 0);
+    tk4sim_replug (usbUnit);
+    ASSERT_TRUE (pumpUntil ([&] { manager.update(); return manager.isUsbConnected(); }, linkTimeoutMs));
+    EXPECT_TRUE (waitForNetwork (false));
+}
+
 TEST_F (DeviceManagerTest, AnAbsentUnitIsListedButCannotBeConnected)
 {
     unit.pauseWorker();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <thread>
 
 static_assert (tk4VendorId == TK4SIM_VENDOR_ID, "the simulated units carry our vendor ID");
 
@@ -186,7 +187,7 @@ TEST_F (HidDeviceTest, ReportTooShortForAControlMessageGivesNothing)
     }
 }
 
-TEST_F (HidDeviceTest, DataReportKeepsTheBufferSizeAndCountsWithoutItsReportId)
+TEST_F (HidDeviceTest, DataReportKeepsTheBufferSizeAndItsCount)
 {
     const auto unit = tk4sim_add_unit ("SER-1", 0x0001);
     ASSERT_TRUE (connect ("SER-1"));
@@ -196,19 +197,80 @@ TEST_F (HidDeviceTest, DataReportKeepsTheBufferSizeAndCountsWithoutItsReportId)
     for (int i = 0; i < 3; ++i)
     {
         sendInput (unit, full);
-        EXPECT_EQ (device.read (buffer, 0), static_cast<int> (stateBufferSize) - 1);
+        EXPECT_EQ (device.read (buffer, 0), static_cast<int> (stateBufferSize));
         EXPECT_EQ (buffer.size(), stateBufferSize);
     }
     EXPECT_EQ (buffer, concat (Bytes (stateBufferSize - 1, 0xAA), Bytes { 0 }));
 
-    // A shorter report after it: nothing of the earlier one is left behind.
+    // A shorter report after it: nothing of the earlier one is left behind, and its count
+    // of 3 never passes for a control message (which counts 2).
     sendInput (unit, { 0x01, 9, 8 });
-    EXPECT_EQ (device.read (buffer, 0), 2);
+    EXPECT_EQ (device.read (buffer, 0), 3);
     EXPECT_EQ (buffer, concat ({ 9, 8 }, Bytes (stateBufferSize - 2, 0)));
 
-    // A report ID alone carries nothing.
     sendInput (unit, { 0x01 });
-    EXPECT_EQ (device.read (buffer, 0), 0);
+    EXPECT_EQ (device.read (buffer, 0), 1);
+}
+
+// A unit that cannot be opened (a hidraw node without access rights) is remembered, with
+// one log line naming it and the cause, until it is no longer attached.
+TEST_F (HidDeviceTest, FailedOpenIsRememberedAndLoggedUntilTheUnitIsUnplugged)
+{
+    struct CapturingLogger : juce::Logger
+    {
+        juce::StringArray lines;
+        void logMessage (const juce::String& message) override { lines.add (message); }
+    } logger;
+    juce::Logger::setCurrentLogger (&logger);
+
+    const auto unit = tk4sim_add_unit ("SER-1", 0x0001);
+    tk4sim_set_open_fails (unit, 1);
+    EXPECT_FALSE (connect ("SER-1"));
+    juce::Logger::setCurrentLogger (nullptr);
+
+    EXPECT_TRUE (device.hasOpenFailed ("SER-1"));
+    EXPECT_FALSE (device.hasOpenFailed ("SER-2"));
+    ASSERT_EQ (logger.lines.size(), 1);
+    EXPECT_TRUE (logger.lines[0].contains ("SER-1")) << logger.lines[0];
+    EXPECT_TRUE (logger.lines[0].contains ("Permission denied")) << logger.lines[0];
+
+    device.refreshDevices(); // still attached: still failed
+    EXPECT_TRUE (device.hasOpenFailed ("SER-1"));
+
+    tk4sim_unplug (unit);
+    device.refreshDevices();
+    EXPECT_FALSE (device.hasOpenFailed ("SER-1"));
+
+    tk4sim_replug (unit);
+    tk4sim_set_open_fails (unit, 0);
+    EXPECT_TRUE (connect ("SER-1"));
+    EXPECT_FALSE (device.hasOpenFailed ("SER-1"));
+}
+
+// hidapi's process-wide state is changed by enumeration and open without a lock of the
+// library's own: two instances' threads must never be inside such calls at once.
+TEST_F (HidDeviceTest, TwoDevicesOnTwoThreadsNeverOverlapInHidapisGlobalCalls)
+{
+    tk4sim_add_unit ("SER-1", 0x0001);
+    tk4sim_add_unit ("SER-2", 0x0001);
+
+    const auto hammer = [] (const char* serial) {
+        HidDevice own;
+        Bytes state (stateBufferSize, 0);
+        for (int i = 0; i < 100; ++i)
+        {
+            own.refreshDevices();
+            own.getSerials();
+            own.openBySerial (serial, state);
+        }
+        own.close();
+    };
+    std::thread first (hammer, "SER-1");
+    std::thread second (hammer, "SER-2");
+    first.join();
+    second.join();
+
+    EXPECT_EQ (tk4sim_overlapping_global_calls(), 0);
 }
 
 TEST_F (HidDeviceTest, ReadsStayInsideTheCallersBuffer)
@@ -220,7 +282,7 @@ TEST_F (HidDeviceTest, ReadsStayInsideTheCallersBuffer)
     Bytes big (stateBufferSize, 0x33);
     big[0] = 0x01;
     sendInput (unit, big);
-    EXPECT_EQ (device.read (small, 0), 3);
+    EXPECT_EQ (device.read (small, 0), 4);
     EXPECT_EQ (small, (Bytes { 0x33, 0x33, 0x33, 0 }));
 
     Bytes empty;

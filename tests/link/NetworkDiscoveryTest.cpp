@@ -102,18 +102,24 @@ TEST_F (NetworkDiscoveryTest, StartResetsTheCycleAndStopEmptiesTheTable)
     EXPECT_EQ (NetworkDiscovery::discoveredDevices().size(), 0u);
 }
 
-TEST_F (NetworkDiscoveryTest, StopOfOneInstanceEmptiesTheTableOfAll)
+TEST_F (NetworkDiscoveryTest, OnlyTheLastInstanceUsingTheTableEmptiesIt)
 {
-    NetworkDiscovery first, second;
+    NetworkDiscovery first, second, neverStarted;
     first.startDiscovery();
     second.startDiscovery();
     seed ("S1", "192.0.2.10", seenDevice);
 
     std::map<std::string, DiscoveredDevice> seen;
-    EXPECT_EQ (second.getDiscoveredDevices (seen), 1u);
     first.stopDiscovery();
-    EXPECT_EQ (second.getDiscoveredDevices (seen), 0u);
+    EXPECT_EQ (second.getDiscoveredDevices (seen), 1u);
     EXPECT_TRUE (second.isDiscovering());
+
+    neverStarted.stopDiscovery();
+    first.stopDiscovery(); // a second stop counts once
+    EXPECT_EQ (second.getDiscoveredDevices (seen), 1u);
+
+    second.stopDiscovery();
+    EXPECT_EQ (second.getDiscoveredDevices (seen), 0u);
 }
 
 TEST_F (NetworkDiscoveryTest, LoopbackIsNoAdapterAndSocketsStopAt32)

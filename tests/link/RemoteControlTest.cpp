@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <thread>
 
 using testing_support::pumpMessages;
 using testing_support::pumpUntil;
@@ -19,6 +21,9 @@ using testing_support::SimulatedNetworkUnit;
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
+
+// How long the kernel lets a USB write block.
+constexpr double kernelUsbWriteTimeoutMs = 5000.0;
 
 // A link of its own over a processor's parameters, beside the processor's link, so the
 // test drives it alone with commands.
@@ -188,10 +193,14 @@ TEST_F (RemoteControlFixture, MalformedUnitMessagesChangeNothing)
     const auto unit = plugUsbUnit ("SER-1");
     connectUsb ("SER-1");
 
-    const Bytes messages[] { { 0x02, 35, 1 }, { 0x02, 200, 40 }, { 0x02, 3 }, { 0x02 } };
+    // A 3-byte data report {1, 3, 30} would read as gain_lo_left to +5 were its count
+    // taken for a control message's.
+    const Bytes messages[] { { 0x02, 35, 1 }, { 0x02, 200, 40 }, { 0x02, 3 }, { 0x02 }, { 0x01, 3, 30 }, { 0x01, 12, 0 } };
     for (const auto& m : messages)
         tk4sim_send_input (unit, m.data(), static_cast<int> (m.size()));
-    pumpMessages (100);
+    // A valid message after them: once it has arrived, the worker has read them all.
+    tk4sim_send_control (unit, 6, 30); // gain_input_left +10
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_input_left") == 10.0f; }));
     EXPECT_EQ (plain ("gain_lo_left"), 0.0f);
     EXPECT_EQ (plain ("lo_left"), 100.0f);
 }
@@ -205,8 +214,94 @@ TEST_F (RemoteControlFixture, AnUnansweredConnectLeavesNothingToRestore)
 
     post ({ CommandType::RestoreDeviceState });
     ASSERT_TRUE (drained());
-    pumpMessages (50);
+    // The unit's message comes after anything the restore put on the message thread.
+    tk4sim_send_control (unit, 6, 30);
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_input_left") == 10.0f; }));
     EXPECT_EQ (plain ("gain_mid_left"), 4.0f);
+}
+
+TEST_F (RemoteControlFixture, RestoreNeverWritesOneUnitsStateToAnother)
+{
+    Bytes firstState (61, 20);
+    firstState[34] = 0;
+    firstState[5] = 40; // gain_hi_left +10
+    plugUsbUnit ("SER-1", firstState);
+    const auto second = plugUsbUnit ("SER-2");
+    tk4sim_set_answer_mode (second, TK4SIM_ANSWER_NEVER, 0); // nothing captured from it
+    connectUsb ("SER-1");
+    connectUsb ("SER-2");
+
+    post ({ CommandType::RestoreDeviceState });
+    ASSERT_TRUE (drained());
+    link->restorePreviousDeviceState();
+    tk4sim_send_control (second, 6, 30);
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_input_left") == 10.0f; }));
+    EXPECT_EQ (plain ("gain_hi_left"), 0.0f);
+
+    // Back on the unit it came from, the state is restored (the parameters first match
+    // what the unit holds, so that the connect captures nothing new).
+    setPlain ("gain_input_left", 0.0f);
+    connectUsb ("SER-1");
+    post ({ CommandType::RestoreDeviceState });
+    ASSERT_TRUE (drained());
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_hi_left") == 10.0f; }));
+}
+
+// On Linux a thread that overruns its stop limit is cancelled, which can abort the host;
+// a write to a stalled unit blocks until the kernel's USB time-out. The worker must be
+// waited for, never cancelled, and the unload take no longer than the write's limit. Run
+// in a child process, so that an abort fails this test only.
+TEST_F (RemoteControlFixture, UnloadDuringAStalledUsbWriteWaitsForTheWrite)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (
+        {
+            const auto unit = plugUsbUnit ("SER-1");
+            connectUsb ("SER-1");
+            tk4sim_set_write_stall (unit, 3000);
+            link->setParameter ("gain_lo_left", 5.0f);
+            if (! pumpUntil ([] { return tk4sim_stalled_writes() > 0; }, 5000))
+                std::_Exit (2);
+
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            link.reset();
+            const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+            // A write still counted as stalled never returned: its thread was cancelled.
+            if (tk4sim_stalled_writes() != 0)
+                std::_Exit (3);
+            std::_Exit (elapsed < kernelUsbWriteTimeoutMs ? 0 : 4);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
+// hidapi's process-wide state is changed without a lock by initialisation, enumeration
+// and open: two instances, one restoring a state that names a unit on the host's thread
+// while the other's device manager enumerates, must never be inside them at once.
+TEST (TwoProcessors, NeverOverlapInHidapisProcessWideCalls)
+{
+    testing_support::ScopedHome home;
+    tk4sim_reset();
+    tk4sim_add_unit ("SER-1", TK4SIM_DEFAULT_PRODUCT_ID);
+    AudioPluginAudioProcessor restoring, updating;
+    EXPECT_LE (tk4sim_init_calls(), 1);
+
+    juce::XmlElement document ("HarmonicEqualizer");
+    auto* device = document.createNewChildElement ("DEVICE");
+    device->setAttribute ("device_name", "SER-1");
+    device->setAttribute ("auto_connect", "on");
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (document, state);
+
+    std::thread host ([&] {
+        for (int i = 0; i < 40; ++i)
+            restoring.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    });
+    for (int i = 0; i < 40; ++i)
+        updating.getDeviceManager().update();
+    host.join();
+
+    EXPECT_EQ (tk4sim_overlapping_global_calls(), 0);
+    tk4sim_reset();
 }
 
 TEST_F (RemoteControlFixture, RestoreAppliesTheStateTheUnitHadAtConnect)

@@ -204,9 +204,10 @@ TEST (UdpLinkConnect, AnythingButADottedIPv4AddressFailsWithoutSending)
     EXPECT_EQ (unit.countDatagrams(), 1u);
 }
 
-TEST (UdpLinkConnect, OnlyTheUnitsReplyConnects)
+// The unit listens on port 5000 but may answer from any port: only its address counts.
+TEST (UdpLinkConnect, OnlyAReplyFromTheUnitsAddressConnectsWhateverItsPort)
 {
-    SimulatedNetworkUnit unit (unitOptions (Reply::late));
+    SimulatedNetworkUnit unit (unitOptions (Reply::silence));
     ASSERT_TRUE (unit.isListening());
     UdpLink link;
     std::vector<std::uint8_t> state (stateBufferSize, 0);
@@ -217,21 +218,24 @@ TEST (UdpLinkConnect, OnlyTheUnitsReplyConnects)
     Bytes forged (63, 0x11);
     forged[0] = 39;
     forged[1] = 1;
-    EXPECT_TRUE (unit.sendToHostFrom ("127.0.0.1", 0, forged));    // same address, other port
     EXPECT_TRUE (unit.sendToHostFrom ("127.0.0.2", 5000, forged)); // other address, unit's port
+    Bytes reply (63, 0x22);
+    reply[0] = 39;
+    reply[1] = 1;
+    EXPECT_TRUE (unit.sendToHostFrom ("127.0.0.1", 0, reply)); // unit's address, other port
     connecting.join();
 
     EXPECT_TRUE (connected);
-    const auto unitState = patternState();
-    EXPECT_EQ (fromUnit (state), Bytes (unitState.begin(), unitState.end()));
+    EXPECT_EQ (fromUnit (state), Bytes (SimulatedNetworkUnit::stateSize, 0x22));
 }
 
-TEST_F (ConnectedLink, ReceiveDropsDatagramsFromAnyoneButTheUnit)
+TEST_F (ConnectedLink, ReceiveDropsDatagramsFromAnyOtherAddress)
 {
-    ASSERT_TRUE (unit.sendToHostFrom ("127.0.0.1", 0, { 5, 9 }));
     ASSERT_TRUE (unit.sendToHostFrom ("127.0.0.2", 5000, { 6, 9 }));
+    ASSERT_TRUE (unit.sendToHostFrom ("127.0.0.1", 0, { 5, 9 }));
     ASSERT_TRUE (unit.sendControl (7, 9));
 
+    EXPECT_EQ (receiveNext (link), (Bytes { 5, 9 }));
     EXPECT_EQ (receiveNext (link), (Bytes { 7, 9 }));
     EXPECT_EQ (link.receive (nullptr, 61), 0);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 namespace
 {
 using Layout = juce::AudioProcessor::BusesLayout;
@@ -119,6 +122,10 @@ TEST (PluginProcessor, BrokenStateBlocksLeaveEveryParameterAsItWas)
     auto foreignRoot = std::string ("VC2!....<Other/>");
     foreignRoot[4] = 8; foreignRoot[5] = foreignRoot[6] = foreignRoot[7] = 0;
     const std::string notXml = std::string ("VC2!\x05\0\0\0<<<<<", 13);
+    // The framework's parser never returns from a processing instruction inside an element.
+    // Malformed UTF-8 that the framework's strings would read past the end of.
+    const std::string badUtf8 = std::string ("VC2!\x1a\0\0\0<HarmonicEqualizer>\xc0\xff\xff\xff\xff<?", 34);
+    const std::string innerInstruction = std::string ("VC2!\x35\0\0\0<HarmonicEqualizer>\n<?xml v=\"1\"?></HarmonicEqualizer>", 61);
 
     gain->setValueNotifyingHost (0.25f);
     const std::vector<std::pair<const char*, std::vector<char>>> cases {
@@ -127,6 +134,8 @@ TEST (PluginProcessor, BrokenStateBlocksLeaveEveryParameterAsItWas)
         { "zero length", zeroLength },
         { "foreign root", { foreignRoot.begin(), foreignRoot.end() } },
         { "not xml", { notXml.begin(), notXml.end() } },
+        { "malformed UTF-8", { badUtf8.begin(), badUtf8.end() } },
+        { "inner processing instruction", { innerInstruction.begin(), innerInstruction.end() } },
         { "empty", {} },
     };
     for (const auto& [name, data] : cases)
@@ -148,4 +157,82 @@ TEST (PluginProcessor, StateWithAWrongLetterCaseRootStillRestores)
 
     processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     EXPECT_EQ (processor.getParameterState().getRawParameterValue ("gain_lo_left")->load(), 3.5f);
+}
+
+namespace
+{
+juce::MemoryBlock stateBlock (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    const auto length = static_cast<juce::uint32> (text.getNumBytesAsUTF8() + 1);
+    block.append ("VC2!", 4);
+    block.append (&length, 4); // little-endian on every machine we build for
+    block.append (text.toRawUTF8(), length);
+    return block;
+}
+
+// A host's thread with a small stack, as some hosts restore state on.
+class SmallStackThread : public juce::Thread
+{
+public:
+    explicit SmallStackThread (std::function<void()> work)
+        : juce::Thread ("SmallStack", 1024 * 1024), job (std::move (work)) {}
+    void run() override { job(); }
+
+private:
+    std::function<void()> job;
+};
+} // namespace
+
+// The framework's XML reader recurses per element: a deeply nested block from the host
+// would overflow the stack of the thread that restores it.
+TEST (PluginProcessor, DeeplyNestedStateIsRefusedBeforeItIsParsed)
+{
+    AudioPluginAudioProcessor processor;
+    auto* gain = processor.getParameterState().getParameter ("gain_hi_right");
+    gain->setValueNotifyingHost (0.75f);
+
+    constexpr int depth = 100000;
+    juce::String text ("<HarmonicEqualizer>");
+    text.preallocateBytes (depth * 7 + 64);
+    for (int i = 0; i < depth; ++i)
+        text << "<a>";
+    for (int i = 0; i < depth; ++i)
+        text << "</a>";
+    text << "<PARAM id=\"gain_hi_right\" value=\"5\"/></HarmonicEqualizer>";
+    const auto block = stateBlock (text);
+
+    SmallStackThread restore ([&] { processor.setStateInformation (block.getData(), static_cast<int> (block.getSize())); });
+    restore.startThread();
+    ASSERT_TRUE (restore.waitForThreadToExit (60000));
+    EXPECT_FLOAT_EQ (gain->getValue(), 0.75f);
+}
+
+TEST (PluginProcessor, RestoredValuesThatAreNoFiniteNumberKeepTheParameterAndOthersAreClamped)
+{
+    const struct
+    {
+        const char* text;
+        float expected; // gain_lo_left, range -10 to 10, 3.5 before the restore
+    } cases[] {
+        { "nan", 3.5f }, { "-nan", 3.5f }, { "inf", 3.5f }, { "-inf", 3.5f }, { "1e999", 3.5f },
+        { "abc", 3.5f }, { "", 3.5f }, { "2x", 3.5f }, { "25", 10.0f }, { "-99", -10.0f }, { "-2.5", -2.5f },
+    };
+
+    AudioPluginAudioProcessor processor;
+    auto& state = processor.getParameterState();
+    for (const auto& c : cases)
+    {
+        auto* parameter = state.getParameter ("gain_lo_left");
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (3.5f));
+        auto xml = state.copyState().createXml();
+        xml->getChildByAttribute ("id", "gain_lo_left")->setAttribute ("value", c.text);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        const auto value = state.getRawParameterValue ("gain_lo_left")->load();
+        EXPECT_EQ (value, c.expected) << c.text;
+        EXPECT_TRUE (std::isfinite (parameter->getValue())) << c.text;
+    }
 }

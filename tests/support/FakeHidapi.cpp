@@ -10,11 +10,38 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 using namespace tk4sim_impl;
 
 namespace
 {
+// Marks a call that touches hidapi's process-wide state. The real library frees and
+// replaces that state without a lock, so two such calls at once can corrupt the heap;
+// this one counts the overlap instead. The call stays in flight for a moment outside the
+// simulator's mutex, as the real one does while it walks udev, so that callers without a
+// lock of their own really overlap.
+class GlobalCall
+{
+public:
+    GlobalCall()
+    {
+        auto& sim = simulator();
+        if (sim.globalCallsInFlight.fetch_add (1) != 0)
+            ++sim.overlappingGlobalCalls;
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+    ~GlobalCall() { --simulator().globalCallsInFlight; }
+
+    GlobalCall (const GlobalCall&) = delete;
+    GlobalCall& operator= (const GlobalCall&) = delete;
+};
+
+// hidapi's last error text of a process-wide call: like the real one, replaced by every
+// such call. Guarded by the simulator's mutex.
+std::wstring lastGlobalError;
+
 void answer (Unit& unit, Bytes bytes)
 {
     if (unit.answerMode == TK4SIM_ANSWER_NEVER)
@@ -85,16 +112,20 @@ extern "C" {
 
 int HID_API_EXPORT HID_API_CALL hid_init (void)
 {
+    const GlobalCall call;
+    ++simulator().initCalls;
     return 0;
 }
 
 int HID_API_EXPORT HID_API_CALL hid_exit (void)
 {
+    const GlobalCall call;
     return 0;
 }
 
 struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate (unsigned short vendor_id, unsigned short product_id)
 {
+    const GlobalCall call;
     auto& sim = simulator();
     const std::lock_guard<std::mutex> lock (sim.mutex);
 
@@ -143,8 +174,10 @@ void HID_API_EXPORT HID_API_CALL hid_free_enumeration (struct hid_device_info* d
 
 HID_API_EXPORT hid_device* HID_API_CALL hid_open (unsigned short vendor_id, unsigned short product_id, const wchar_t* serial_number)
 {
+    const GlobalCall call;
     auto& sim = simulator();
     const std::lock_guard<std::mutex> lock (sim.mutex);
+    lastGlobalError = L"No HID devices with requested VID/PID/SerialNumber found";
 
     for (const auto& unit : sim.units)
     {
@@ -154,8 +187,13 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open (unsigned short vendor_id, unsi
 
         // Like hidapi, only the first match is tried.
         if (unit->openFails)
+        {
+            const auto path = "/dev/tk4sim" + std::to_string (unit->id);
+            lastGlobalError = L"Failed to open a device with path '" + std::wstring (path.begin(), path.end()) + L"': Permission denied";
             return nullptr;
+        }
 
+        lastGlobalError = L"Success";
         unit->input.clear(); // a fresh handle sees only what comes after it opened
         ++unit->openCount;
         ++unit->openHandles;
@@ -169,9 +207,19 @@ int HID_API_EXPORT HID_API_CALL hid_write (hid_device* dev, const unsigned char*
     if (dev == nullptr || data == nullptr || length == 0)
         return -1;
 
-    const std::lock_guard<std::mutex> lock (simulator().mutex);
+    std::unique_lock<std::mutex> lock (simulator().mutex);
     if (! isAlive (dev))
         return -1;
+
+    if (const auto stallMs = dev->unit->writeStallMs; stallMs > 0)
+    {
+        // A stalled unit: the kernel's write blocks until its time-out, then fails.
+        lock.unlock();
+        ++simulator().stalledWrites;
+        std::this_thread::sleep_for (std::chrono::milliseconds (stallMs));
+        --simulator().stalledWrites;
+        return -1;
+    }
 
     auto& unit = *dev->unit;
     unit.reports.emplace_back (data, data + length);
@@ -244,7 +292,12 @@ void HID_API_EXPORT HID_API_CALL hid_close (hid_device* dev)
 
 HID_API_EXPORT const wchar_t* HID_API_CALL hid_error (hid_device* dev)
 {
-    (void) dev;
-    return L"simulated USB unit";
+    if (dev != nullptr)
+        return L"simulated USB unit";
+
+    // The process-wide text: valid only until the next process-wide call, as in hidapi.
+    const GlobalCall call;
+    const std::lock_guard<std::mutex> lock (simulator().mutex);
+    return lastGlobalError.c_str();
 }
 } // extern "C"

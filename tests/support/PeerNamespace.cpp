@@ -62,6 +62,13 @@ PeerNamespace::PeerNamespace (bool withIpv6)
         || ! run ("peer address", { "ip", "-n", namespaceName, "addr", "add", std::string (peerAddress) + "/24", "dev", peerEnd }))
         return;
 
+    // Without duplicate address detection the link-local addresses are usable at once; a
+    // tentative one loses the first IPv6 question on a busy machine.
+    if (withIpv6
+        && (! run ("local end without DAD", { "sysctl", "-qw", "net.ipv6.conf." + localEnd + ".accept_dad=0" })
+            || ! run ("peer end without DAD", { "ip", "netns", "exec", namespaceName, "sysctl", "-qw", "net.ipv6.conf." + peerEnd + ".accept_dad=0" })))
+        return;
+
     if (withIpv6
         && (! run ("local IPv6 address", { "ip", "addr", "add", std::string (localAddress6) + "/64", "dev", localEnd, "nodad" })
             || ! run ("peer IPv6 address", { "ip", "-n", namespaceName, "addr", "add", std::string (peerAddress6) + "/64", "dev", peerEnd, "nodad" })))

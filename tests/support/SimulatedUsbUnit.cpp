@@ -75,6 +75,7 @@ void tk4sim_reset (void)
     for (auto& unit : sim.units)
         unit->removed = true;
     sim.units.clear();
+    sim.overlappingGlobalCalls = 0;
     sim.changed.notify_all();
 }
 
@@ -124,6 +125,17 @@ void tk4sim_set_open_fails (int unit, int fails)
     if (auto* const u = findUnit (unit))
         u->openFails = fails != 0;
 }
+
+void tk4sim_set_write_stall (int unit, int milliseconds)
+{
+    const std::lock_guard<std::mutex> lock (simulator().mutex);
+    if (auto* const u = findUnit (unit))
+        u->writeStallMs = std::max (milliseconds, 0);
+}
+
+int tk4sim_stalled_writes (void) { return simulator().stalledWrites.load(); }
+int tk4sim_overlapping_global_calls (void) { return simulator().overlappingGlobalCalls.load(); }
+int tk4sim_init_calls (void) { return simulator().initCalls.load(); }
 
 void tk4sim_set_answer_mode (int unit, int mode, int delay_ms)
 {

@@ -62,6 +62,18 @@ void tk4sim_clear_reports (int unit);
 // The last network-settings report (its length, 0 when none came), as get_report.
 int tk4sim_get_network_settings (int unit, uint8_t* out, int max);
 
+// A write to the unit blocks this long (outside every lock, as the kernel's write to a
+// stalled unit does) and then fails; 0 writes at once.
+void tk4sim_set_write_stall (int unit, int milliseconds);
+// Writes blocked in a stall right now, over all units.
+int tk4sim_stalled_writes (void);
+
+// hidapi's initialisation, enumeration, open and error text share process-wide state
+// that the real library changes without a lock. These count the calls that overlapped
+// another such call (since the last reset) and hid_init calls (since the process began).
+int tk4sim_overlapping_global_calls (void);
+int tk4sim_init_calls (void);
+
 // Successful opens so far, and handles open now.
 int tk4sim_open_count (int unit);
 int tk4sim_is_open (int unit);

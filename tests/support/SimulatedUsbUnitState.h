@@ -9,6 +9,7 @@
 #include <hidapi/hidapi.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -39,6 +40,7 @@ struct Unit
     bool plugged = true;
     unsigned int plugCount = 0; // handles opened before the last unplug stay dead
     bool openFails = false;
+    int writeStallMs = 0;
     int answerMode = TK4SIM_ANSWER_NORMAL;
     int answerDelayMs = 0;
 
@@ -58,6 +60,12 @@ struct Simulator
     std::condition_variable changed; // input queued, a unit unplugged or removed
     std::vector<std::shared_ptr<Unit>> units;
     int nextId = 1;
+
+    // Outside the mutex: they watch for calls that the mutex would otherwise serialise.
+    std::atomic<int> globalCallsInFlight { 0 };
+    std::atomic<int> overlappingGlobalCalls { 0 };
+    std::atomic<int> initCalls { 0 };
+    std::atomic<int> stalledWrites { 0 };
 };
 
 // Never destroyed: programs may still call in while static objects are torn down.
