@@ -70,6 +70,7 @@ public:
     }
     void disconnect() override {}
     bool isConnected() const override { return false; }
+    bool isDisconnected() const override { return true; }
     juce::String getHostAddress() const override { return {}; }
     std::uint64_t getDiscoveredDevices (std::map<std::string, DiscoveredDevice>& out) const override
     {
@@ -103,6 +104,7 @@ public:
     NetworkControl& getNetworkControl() override { return network; }
     juce::StringArray getUsbDeviceSerials() override { return {}; }
     bool isUsbConnected() override { return false; }
+    bool hasUsbOpenFailed (const juce::String&) override { return false; }
     void refreshUsbDevices() override {}
     void restorePreviousDeviceState() override {}
     NetworkInfo& getNetworkInfo() override { return info; }
