@@ -79,6 +79,7 @@ void DeviceComboBoxManager::refresh()
         }
         showSelectedDevice();
     }
+    showAvailability();
 
     deviceManager.takeChanged();
 }
@@ -157,7 +158,10 @@ void DeviceComboBoxManager::showSelectedDevice()
         if (deviceBox.getSelectedId() == 0)
             deviceBox.setSelectedId (1, juce::dontSendNotification);
     }
+}
 
+void DeviceComboBoxManager::showAvailability()
+{
     const auto available = deviceManager.isSelectedDeviceAvailable();
     deviceBox.setColour (juce::ComboBox::textColourId, available ? normalTextColour : normalTextColour.darker (dimmingAmount));
     stateLabel.setVisible (! available);

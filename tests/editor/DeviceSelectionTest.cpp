@@ -174,6 +174,9 @@ TEST_F (SelectorTest, ListIsNotRebuiltUnderItsOpenPopup)
     manager.devices = { { "0-first", onUsb() }, { "A-1", onUsb() } };
     selector.refresh();
     EXPECT_EQ (itemsOf (box), (std::vector<Item> { { 1, "A-1", keepsColour } })) << "the user's pick lands on what is shown";
+    manager.selected = "GONE";
+    selector.refresh();
+    EXPECT_TRUE (selector.getStateLabel().isVisible()) << "the notice follows the unit all the same";
 
     box.hidePopup();
     pumpUntil ([&] { return ! box.isPopupActive(); });
