@@ -70,7 +70,7 @@ public:
     }
     void disconnect() override {}
     bool isConnected() const override { return false; }
-    bool isDisconnected() const override { return true; }
+    bool isDisconnected() const override { return ! isConnected(); }
     juce::String getHostAddress() const override { return {}; }
     std::uint64_t getDiscoveredDevices (std::map<std::string, DiscoveredDevice>& out) const override
     {
