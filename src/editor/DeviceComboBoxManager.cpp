@@ -79,6 +79,7 @@ void DeviceComboBoxManager::refresh()
         }
         showSelectedDevice();
     }
+    showAvailability();
 
     deviceManager.takeChanged();
 }
@@ -100,13 +101,14 @@ juce::String DeviceComboBoxManager::shownNameOf (const juce::String& deviceId) c
 
 std::vector<DeviceComboBoxManager::ShownItem> DeviceComboBoxManager::makeItems (const DeviceList& devices) const
 {
+    const auto names = stateHolder.getGlobalSettings().getAlternativeDeviceNames();
     std::vector<ShownItem> items;
     items.reserve (devices.size());
     int itemId = 1;
     for (const auto& [id, entry] : devices)
     {
         const auto deviceId = juce::String (id);
-        const auto shown = shownNameOf (deviceId);
+        const auto shown = names.getAlternativeDeviceName (deviceId);
         // An item ID is used up even by a unit that gets no item.
         if (shown.isNotEmpty())
             items.push_back ({ itemId, shown, deviceId, ! entry.onUsb && ! entry.onNetwork });
@@ -156,7 +158,10 @@ void DeviceComboBoxManager::showSelectedDevice()
         if (deviceBox.getSelectedId() == 0)
             deviceBox.setSelectedId (1, juce::dontSendNotification);
     }
+}
 
+void DeviceComboBoxManager::showAvailability()
+{
     const auto available = deviceManager.isSelectedDeviceAvailable();
     deviceBox.setColour (juce::ComboBox::textColourId, available ? normalTextColour : normalTextColour.darker (dimmingAmount));
     stateLabel.setVisible (! available);

@@ -59,6 +59,8 @@ private:
     std::vector<ShownItem> makeItems (const DeviceList& devices) const;
     void fillDeviceBox (std::vector<ShownItem> items, juce::ComboBox& box);
     void showSelectedDevice();
+    // Also while the pop-up is open: the colour and "Hardware Not Found" follow the unit.
+    void showAvailability();
     juce::String getDeviceIdForShownName();
     void updateConnectionTypeLabel();
     juce::String shownNameOf (const juce::String& deviceId) const;

@@ -60,7 +60,7 @@ DeviceListComponent::~DeviceListComponent()
 std::vector<DeviceListRow> DeviceListComponent::makeRows() const
 {
     const auto devices = deviceManager->getDevices();
-    const auto& names = deviceStateHolder->getGlobalSettings();
+    const auto names = deviceStateHolder->getGlobalSettings().getAlternativeDeviceNames();
 
     std::vector<DeviceListRow> made;
     made.reserve (devices.size());

@@ -174,6 +174,9 @@ TEST_F (SelectorTest, ListIsNotRebuiltUnderItsOpenPopup)
     manager.devices = { { "0-first", onUsb() }, { "A-1", onUsb() } };
     selector.refresh();
     EXPECT_EQ (itemsOf (box), (std::vector<Item> { { 1, "A-1", keepsColour } })) << "the user's pick lands on what is shown";
+    manager.selected = "GONE";
+    selector.refresh();
+    EXPECT_TRUE (selector.getStateLabel().isVisible()) << "the notice follows the unit all the same";
 
     box.hidePopup();
     pumpUntil ([&] { return ! box.isPopupActive(); });
@@ -296,4 +299,41 @@ TEST (ProgressBarLook, FillsTheShareDoneUnderTheText)
         if (fillEnd < 80)
             EXPECT_TRUE (colourNear (image.getPixelAt (fillEnd + 8, 12), juce::Colour (0xff3f4040)));
     }
+}
+
+TEST_F (DeviceListTest, OnceASecondRefreshRepaintsOnlyWhatChanged)
+{
+    manager.devices = { { "A-1", onUsb() }, { "N-2", onNet ("10.0.0.2") } };
+    manager.selected = "A-1";
+    manager.usbConnected = true;
+    manager.connectionType = ConnectionType::usb;
+    network.discoveryEnabled = true;
+
+    juce::Component window;
+    window.setBounds (0, 0, 700, 500);
+    window.setVisible (true);
+    DeviceComboBoxManager selector (manager, state.holder);
+    DeviceListComponent list (network, manager, state.holder);
+    window.addAndMakeVisible (selector);
+    window.addAndMakeVisible (list);
+    selector.setBounds (0, 0, 640, 25);
+    list.setBounds (0, 40, 580, 450);
+    selector.refresh();
+    list.timerCallback();
+
+    const auto repaints = countRepaints (window);
+    for (int second = 0; second < 3; ++second)
+    {
+        selector.refresh();
+        list.timerCallback();
+    }
+    EXPECT_EQ (*repaints, 0) << "nothing changed";
+
+    manager.devices["N-2"].unconfirmed = true;
+    list.timerCallback();
+    EXPECT_GT (*repaints, 0);
+    *repaints = 0;
+    manager.devices["B-3"] = onUsb();
+    selector.refresh();
+    EXPECT_GT (*repaints, 0);
 }

@@ -13,6 +13,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace testing_support
@@ -175,6 +176,27 @@ struct FakeStateHolder
                                                     juce::AudioProcessorValueTreeState::ParameterLayout {} };
     DeviceStateHolder holder;
 };
+
+// Counts the repaints that reach a component, its children's included, without a
+// window on screen: the framework tells a component's cached image of every area that
+// needs painting again. The component owns the counter (and paints nothing while it
+// has one); the returned count lives on.
+inline std::shared_ptr<int> countRepaints (juce::Component& component)
+{
+    struct Counter : juce::CachedComponentImage
+    {
+        explicit Counter (std::shared_ptr<int> c) : count (std::move (c)) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return ++*count, true; }
+        bool invalidate (const juce::Rectangle<int>&) override { return ++*count, true; }
+        void releaseResources() override {}
+        std::shared_ptr<int> count;
+    };
+    auto count = std::make_shared<int> (0);
+    component.setCachedComponentImage (new Counter (count));
+    *count = 0;
+    return count;
+}
 
 // The application's alert windows that are open now (or closed and not yet deleted).
 inline std::vector<juce::AlertWindow*> openAlertWindows()
