@@ -43,7 +43,8 @@ echo "== thread sanitizer: the link, the processor, the bundle end to end and th
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$repo/tests/support/tsan.supp"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK4_SANITIZE=thread -DTK4_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_tests vst3_network_e2e_tests vst3_usb_e2e_tests \
-    editor_toolkit_tests channel_page_tests tk4_screenshots
+    editor_toolkit_tests channel_page_tests tk4_screenshots \
+    settings_page_tests
 # The no-echo case depends on the unit's message reaching the parameter within the
 # link's 200 ms echo window, which the sanitizer's slowdown can exceed; it runs in the
 # other two builds.

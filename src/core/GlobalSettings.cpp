@@ -234,6 +234,20 @@ juce::String GlobalSettings::getAlternativeDeviceName (const juce::String& seria
     return serialNumber;
 }
 
+GlobalSettings::NameTable GlobalSettings::getAlternativeDeviceNames() const
+{
+    NameTable table;
+    for (const auto& child : findNames (settingsTree))
+        table.names.emplace (child.getProperty (serialNumberKey).toString(), child.getProperty (deviceNameKey).toString());
+    return table;
+}
+
+juce::String GlobalSettings::NameTable::getAlternativeDeviceName (const juce::String& serialNumber) const
+{
+    const auto found = names.find (serialNumber);
+    return found != names.end() ? found->second : serialNumber;
+}
+
 juce::String GlobalSettings::findSerialForDeviceName (const juce::String& deviceName) const
 {
     for (const auto& child : findNames (settingsTree))

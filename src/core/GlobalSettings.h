@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,20 @@ public:
     // checkDeviceName refuses it.
     bool setAlternativeDeviceName (const juce::String& serialNumber, const juce::String& deviceName);
     juce::String getAlternativeDeviceName (const juce::String& serialNumber) const;
+    // Every stored custom name by serial number, read in one pass for callers that name
+    // many units at once (the device selector and list, once a second). Looked up as
+    // getAlternativeDeviceName does: the first entry of a serial counts, and a unit
+    // without one is named by its serial.
+    class NameTable
+    {
+    public:
+        juce::String getAlternativeDeviceName (const juce::String& serialNumber) const;
+
+    private:
+        friend class GlobalSettings;
+        std::map<juce::String, juce::String> names;
+    };
+    NameTable getAlternativeDeviceNames() const;
     juce::String findSerialForDeviceName (const juce::String& deviceName) const;
     bool isDeviceNameUnique (const juce::String& deviceName) const;
     void removeAlternativeDeviceName (const juce::String& serialNumber);

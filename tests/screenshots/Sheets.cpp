@@ -10,6 +10,10 @@ const std::vector<Sheet>& allSheets()
         { "channelpage-stereo", "the channel page in Stereo", [] { return createChannelPageSheet (1); } },
         { "channelpage-midside", "the channel page in Mid Side", [] { return createChannelPageSheet (2); } },
         { "presetstrips", "both preset strips, and each enlarged", createPresetStripSheet },
+        { "settings-usb", "the settings page connected over USB with network use on", createSettingsUsbSheet },
+        { "settings-network", "the settings page connected over the network", createSettingsNetworkSheet },
+        { "settings-disconnected", "the settings page disconnected with network use off", createSettingsDisconnectedSheet },
+        { "device-selector", "the header's device selector in each state, and its open pop-up", createDeviceSelectorSheet },
     };
     return sheets;
 }

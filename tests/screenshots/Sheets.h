@@ -22,3 +22,7 @@ const std::vector<Sheet>& allSheets();
 std::unique_ptr<juce::Component> createLookAndFeelSheet();
 std::unique_ptr<juce::Component> createChannelPageSheet (int mode);
 std::unique_ptr<juce::Component> createPresetStripSheet();
+std::unique_ptr<juce::Component> createSettingsUsbSheet();
+std::unique_ptr<juce::Component> createSettingsNetworkSheet();
+std::unique_ptr<juce::Component> createSettingsDisconnectedSheet();
+std::unique_ptr<juce::Component> createDeviceSelectorSheet();
