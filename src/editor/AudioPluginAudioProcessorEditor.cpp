@@ -2,10 +2,9 @@
 
 #include "editor/AboutBox.h"
 #include "editor/StatusLine.h"
+#include "editor/widgets/Artwork.h"
 #include "link/ConnectionStatusText.h"
 #include "processor/PluginProcessor.h"
-
-#include <BinaryData.h>
 
 #include <cmath>
 #include <optional>
@@ -95,7 +94,7 @@ void AudioPluginAudioProcessorEditor::setupHeaderAndTabs()
     logoButton.setLookAndFeel (&logoLook);
     logoButton.addListener (this);
     logoButton.setClickingTogglesState (false);
-    if (auto logo = juce::Drawable::createFromImageData (BinaryData::logo_svg, BinaryData::logo_svgSize))
+    if (const auto logo = makeArtwork ("logo_svg"))
         logoButton.setImages (logo.get(), logo.get(), nullptr, nullptr, logo.get(), logo.get());
 
     addAndMakeVisible (tabs);
