@@ -323,9 +323,6 @@ TEST_F (RemoteControlFixture, NetworkLinkCarriesControlsVersionAndTheUnitsDrop)
 {
     SimulatedNetworkUnit unit;
     ASSERT_TRUE (unit.isListening());
-    // On a loaded machine the host may send most changes as datagrams of their own
-    // before the unit's thread reads any; what counts here is what the host sends.
-    unit.enlargeReceiveBuffer (8 << 20);
     NetworkDiscovery::discoveredDevices().set ("NET-1", { "127.0.0.1", "NET-1", seenDevice });
 
     link->getCommandQueue().postConnectNetworkDevice ("NET-1");

@@ -258,13 +258,6 @@ bool SimulatedNetworkUnit::waitForDatagram (const Bytes& bytes, int timeoutMs) c
     return waitForDatagram ([&bytes] (const Datagram& d) { return d.bytes == bytes; }, timeoutMs);
 }
 
-bool SimulatedNetworkUnit::enlargeReceiveBuffer (int bytes)
-{
-    return fd >= 0
-        && (::setsockopt (fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof (bytes)) == 0
-            || ::setsockopt (fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof (bytes)) == 0);
-}
-
 bool SimulatedNetworkUnit::hasHost() const
 {
     std::lock_guard<std::mutex> lock (mutex);

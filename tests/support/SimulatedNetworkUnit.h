@@ -62,11 +62,6 @@ public:
 
     // False when the address could not be bound (the port is taken, say).
     bool isListening() const noexcept { return fd >= 0; }
-
-    // Lets the socket hold more datagrams than the system's default before it drops
-    // any, for tests about what the host sends rather than about a unit that falls
-    // behind. Needs root beyond net.core.rmem_max. True when the size was taken.
-    bool enlargeReceiveBuffer (int bytes);
     std::uint16_t getPort() const noexcept { return boundPort; }
 
     State getState() const;
