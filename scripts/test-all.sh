@@ -47,9 +47,9 @@ cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_tests vst3_ne
     settings_page_tests
 # Two cases run only in the other two builds, because the sanitizer's slowdown changes
 # what they measure: the no-echo case depends on the unit's message reaching the
-# parameter within the link's 200 ms echo window; in the burst case the slowed host
-# sends nearly every one of 10,000 changes as its own datagram, more than the simulated
-# unit's socket buffer holds while its slowed thread reads them.
+# parameter within the link's 200 ms echo window; in the burst case, on a loaded machine,
+# the last changes of a 10,000-change burst now and then never reach the simulated unit
+# under this sanitizer (not seen in the other builds; the cause is still open).
 (cd build-tsan && GTEST_FILTER='-NetworkE2e.UnitChangesMoveTheHostsParametersAndAreNotEchoed:RemoteControlFixture.ABurstOfChangesEndsAtTheLastValueOnBothTransports' \
     on_display ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core|e2e|gui' -E '^hid_preload_tests$')
 unset TSAN_OPTIONS
