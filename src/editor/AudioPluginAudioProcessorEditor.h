@@ -17,7 +17,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 class AudioPluginAudioProcessor;
 
