@@ -1,6 +1,6 @@
 #include "editor/AboutBox.h"
 
-#include "editor/widgets/OkBox.h"
+#include "editor/widgets/MessageBoxes.h"
 
 const char* const productWebAddress = "https://www.example.com/tolvane-tk4";
 
@@ -28,15 +28,4 @@ juce::MessageBoxOptions makeAboutBoxOptions()
 
     return makeOkBox (juce::MessageBoxIconType::NoIcon, juce::String ("Tolvane TK4 Control ") + JucePlugin_VersionString,
                       lines.joinIntoString ("\n"));
-}
-
-juce::AlertWindow* showAboutBox (juce::Component* associatedComponent)
-{
-    const auto options = makeAboutBoxOptions();
-    auto& look = associatedComponent != nullptr ? associatedComponent->getLookAndFeel()
-                                                : juce::LookAndFeel::getDefaultLookAndFeel();
-    auto* box = look.createAlertWindow (options.getTitle(), options.getMessage(), options.getButtonText (0), {}, {},
-                                        options.getIconType(), options.getNumButtons(), associatedComponent);
-    box->enterModalState (true, nullptr, true);
-    return box;
 }

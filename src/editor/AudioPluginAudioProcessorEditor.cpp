@@ -77,8 +77,6 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
     parameterState.removeParameterListener ("mode", this);
     cancelPendingUpdate();
     stopTimer();
-    for (auto& box : aboutBoxes)
-        delete box.getComponent();
     scaleBox.setLookAndFeel (nullptr);
     logoButton.setLookAndFeel (nullptr);
     tabs.setLookAndFeel (nullptr);
@@ -161,12 +159,7 @@ void AudioPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
         rightPresets.savePresetAs (leftPresets.getPresetBox());
     modeButtons.modeButtonClicked (*button, channelPage);
     if (button == &logoButton)
-    {
-        aboutBoxes.erase (std::remove_if (aboutBoxes.begin(), aboutBoxes.end(),
-                                          [] (const auto& box) { return box == nullptr; }),
-                          aboutBoxes.end());
-        aboutBoxes.emplace_back (showAboutBox (this));
-    }
+        dialogs.show (makeAboutBoxOptions().withAssociatedComponent (this));
 }
 
 void AudioPluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)

@@ -9,6 +9,7 @@
 #include "editor/lookandfeel/ButtonLookAndFeel.h"
 #include "editor/lookandfeel/ComboBoxLookAndFeel.h"
 #include "editor/lookandfeel/TabLookAndFeel.h"
+#include "editor/widgets/MessageBoxes.h"
 #include "link/IDeviceManager.h"
 #include "link/IRemoteControl.h"
 
@@ -16,7 +17,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 class AudioPluginAudioProcessor;
 
@@ -87,8 +87,8 @@ private:
     PresetPanel rightPresets;
     ModeController modeButtons;
     SettingsTab settingsTab;
-    // About boxes still open; closed with the editor, so none outlives the plug-in.
-    std::vector<juce::Component::SafePointer<juce::AlertWindow>> aboutBoxes;
+    // The about boxes.
+    OwnedDialogs dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

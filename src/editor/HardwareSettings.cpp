@@ -1,7 +1,6 @@
 #include "editor/HardwareSettings.h"
 
 #include "core/BrightnessScale.h"
-#include "editor/widgets/MessageBoxes.h"
 #include "link/CommandQueue.h"
 #include "link/IDeviceManager.h"
 #include "link/IRemoteControl.h"
@@ -128,5 +127,5 @@ void HardwareSettings::applyCustomName()
     const auto unit = deviceManager.getSelectedDevice();
 
     if (const auto result = stateHolder.getGlobalSettings().applyCustomName (unit, name); result.failed())
-        showErrorBox ("Custom Name Error", result.getErrorMessage());
+        dialogs.showError ("Custom Name Error", result.getErrorMessage());
 }

@@ -2,6 +2,7 @@
 
 #include "editor/lookandfeel/TextButtonLookAndFeel.h"
 #include "editor/widgets/LabeledSlider.h"
+#include "editor/widgets/MessageBoxes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,6 +59,7 @@ private:
     DeviceStateHolder& stateHolder;
     juce::DrawableButton restoreButton { "restore", juce::DrawableButton::ImageOnButtonBackgroundOriginalSize };
     IDeviceManager& deviceManager;
+    OwnedDialogs dialogs;
 
     JUCE_DECLARE_NON_COPYABLE (HardwareSettings)
 };

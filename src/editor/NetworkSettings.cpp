@@ -1,6 +1,5 @@
 #include "editor/NetworkSettings.h"
 
-#include "editor/widgets/MessageBoxes.h"
 #include "link/IDeviceManager.h"
 #include "link/IRemoteControl.h"
 #include "link/NetworkAddressText.h"
@@ -12,21 +11,22 @@ const juce::String unitChosenMac { "00:00:00:00:00:00" };
 const juce::String toggleTooltip { "Enable DHCP to automatically obtain IP and MAC addresses" };
 } // namespace
 
-bool validateAddresses (const juce::String& ipAddress, const juce::String& subnetMask, const juce::String& gateway)
+bool validateAddresses (OwnedDialogs& dialogs, const juce::String& ipAddress, const juce::String& subnetMask,
+                        const juce::String& gateway)
 {
     if (const auto error = checkNetworkAddresses (ipAddress, subnetMask, gateway))
     {
-        showErrorBox (error->title, error->message);
+        dialogs.showError (error->title, error->message);
         return false;
     }
     return true;
 }
 
-bool validateMacAddress (const juce::String& macAddress)
+bool validateMacAddress (OwnedDialogs& dialogs, const juce::String& macAddress)
 {
     if (const auto error = checkMacAddress (macAddress))
     {
-        showErrorBox (error->title, error->message);
+        dialogs.showError (error->title, error->message);
         return false;
     }
     return true;
@@ -181,11 +181,11 @@ void NetworkSettings::buttonClicked (juce::Button* button)
     currentIp = ipEditor.getText().trim();
     currentSubnet = subnetEditor.getText().trim();
     currentGateway = gatewayEditor.getText().trim();
-    if (! validateAddresses (currentIp, currentSubnet, currentGateway))
+    if (! validateAddresses (dialogs, currentIp, currentSubnet, currentGateway))
         return;
 
     currentMac = macEditor.getText().trim();
-    if (! validateMacAddress (currentMac))
+    if (! validateMacAddress (dialogs, currentMac))
         return;
 
     auto& network = remoteControl.getNetworkControl();

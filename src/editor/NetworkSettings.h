@@ -2,6 +2,7 @@
 
 #include "editor/lookandfeel/TextButtonLookAndFeel.h"
 #include "editor/widgets/DividerLine.h"
+#include "editor/widgets/MessageBoxes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -62,10 +63,12 @@ private:
     juce::String currentIp, currentMac, currentSubnet, currentGateway;
     DividerLine divider;
     bool enabledState = true;
+    OwnedDialogs dialogs;
 
     JUCE_DECLARE_NON_COPYABLE (NetworkSettings)
 };
 
-// Apply's checks: each shows its own error box on failure.
-bool validateAddresses (const juce::String& ipAddress, const juce::String& subnetMask, const juce::String& gateway);
-bool validateMacAddress (const juce::String& macAddress);
+// Apply's checks: each shows its own error box, held by dialogs, on failure.
+bool validateAddresses (OwnedDialogs& dialogs, const juce::String& ipAddress, const juce::String& subnetMask,
+                        const juce::String& gateway);
+bool validateMacAddress (OwnedDialogs& dialogs, const juce::String& macAddress);

@@ -1,7 +1,6 @@
 #include "editor/PresetPanel.h"
 
 #include "editor/widgets/Artwork.h"
-#include "editor/widgets/OkBox.h"
 #include "editor/widgets/SetUpHelpers.h"
 
 PresetPanel::PresetPanel (juce::AudioProcessorValueTreeState& state, const juce::String& suffix)
@@ -117,10 +116,8 @@ void PresetPanel::saveChosenFile (const juce::File& chosen, juce::ComboBox& othe
     const auto saved = presetStore.savePreset (name, channelSuffix);
     if (saved.failed())
     {
-        juce::AlertWindow::showAsync (makeOkBox (juce::MessageBoxIconType::WarningIcon, "Preset Not Saved",
-                                                 "The preset \"" + name + "\" could not be saved. "
-                                                     + saved.getErrorMessage()),
-                                      nullptr);
+        dialogs.show (makeOkBox (juce::MessageBoxIconType::WarningIcon, "Preset Not Saved",
+                                 "The preset \"" + name + "\" could not be saved. " + saved.getErrorMessage()));
         return;
     }
 

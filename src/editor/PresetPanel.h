@@ -3,6 +3,7 @@
 #include "core/PresetStore.h"
 #include "editor/lookandfeel/ComboBoxLookAndFeel.h"
 #include "editor/lookandfeel/TextButtonLookAndFeel.h"
+#include "editor/widgets/MessageBoxes.h"
 #include "link/IRemoteControl.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -66,6 +67,7 @@ private:
     juce::String channelSuffix;
     std::unique_ptr<juce::FileChooser> fileChooser;
     TextButtonLookAndFeel buttonLook;
+    OwnedDialogs dialogs;
 
     JUCE_DECLARE_NON_COPYABLE (PresetPanel)
 };

@@ -1,6 +1,5 @@
 #include "editor/SettingsTab.h"
 
-#include "editor/widgets/MessageBoxes.h"
 #include "link/IRemoteControl.h"
 #include "processor/DeviceStateHolder.h"
 
@@ -63,7 +62,7 @@ void SettingsTab::buttonClicked (juce::Button* button)
 
     // The switch has already flipped; the dialog's answer keeps or reverts it.
     const auto message = networkToggle.getToggleState() ? enablingMessage : disablingMessage;
-    showYesNoBox ("Network", message, *this, [this] (int result) { networkToggleConfirmed (result); });
+    dialogs.showYesNo ("Network", message, [this] (int result) { networkToggleConfirmed (result); });
 }
 
 void SettingsTab::networkToggleConfirmed (int result)

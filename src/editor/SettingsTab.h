@@ -3,6 +3,7 @@
 #include "editor/DeviceListComponent.h"
 #include "editor/HardwareSettings.h"
 #include "editor/NetworkSettings.h"
+#include "editor/widgets/MessageBoxes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -56,6 +57,7 @@ private:
     juce::ToggleButton networkToggle { "Enable Network" };
     juce::Label versionLabel { "version" };
     juce::Label computerHeading { "host computer" };
+    OwnedDialogs dialogs;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsTab)
 };

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -360,6 +361,67 @@ TEST_F (EditorWindow, EachLogoClickOpensAnotherAboutBoxAndClosingTheEditorCloses
     editor.reset();
     EXPECT_TRUE (openAlertWindows().empty());
     pumpMessages (20);
+}
+
+// Every dialog the editor opens closes when the editor goes: in a host where another
+// instance keeps the framework running, none stays behind from a plug-in that is gone.
+TEST_F (EditorWindow, EveryDialogClosesWithTheEditor)
+{
+    struct Case
+    {
+        const char* title;
+        std::function<void()> openDialog;
+    };
+    const Case cases[] {
+        { "Custom Name Error",
+          [this] {
+              auto& hardware = settingsPage().getHardwareSettings();
+              hardware.getCustomNameEditor().setText ("Two\nLines");
+              hardware.getApplyButton().triggerClick();
+          } },
+        { "Invalid IP Address",
+          [this] {
+              auto& network = settingsPage().getNetworkSettings();
+              network.getIpEditor().setText ("256.1.1.1");
+              network.getApplyButton().triggerClick();
+          } },
+        { "Network", [this] { settingsPage().getNetworkToggle().triggerClick(); } },
+        { "Preset Not Saved",
+          [this] {
+              presetStrip (true).savePresetAs (presetStrip (false).getPresetBox());
+              juce::FileChooserDialogBox* chooser = nullptr;
+              ASSERT_TRUE (pumpUntil ([&] {
+                  return (chooser = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent())) != nullptr;
+              }, 10000));
+              // A name the store refuses.
+              testing_support::findDescendant<juce::FileBrowserComponent> (*chooser, [] (auto&) { return true; })
+                  ->setFileName ("bad\x01name");
+              testing_support::findDescendant<juce::TextButton> (*chooser, [] (juce::TextButton& b) {
+                  return b.getButtonText() == "Save";
+              })->triggerClick();
+          } },
+        { "Tolvane TK4 Control 1.0.3", [this] { findNamed<juce::Button> (*editor, "settingsButton")->triggerClick(); } },
+    };
+    // A unit over USB with network use on: both settings sections are shown.
+    link.usbConnected = true;
+    link.version = { 1, 0, 12 };
+    processor.getDeviceStateHolder().getGlobalSettings().setNetworkDiscoveryEnabled (true);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        open();
+        editor->timerCallback();
+        ASSERT_TRUE (openAlertWindows().empty());
+        c.openDialog();
+        ASSERT_TRUE (pumpUntil ([] { return openAlertWindows().size() == 1; }, 10000));
+        EXPECT_EQ (openAlertWindows()[0]->getName(), c.title);
+
+        editor.reset();
+        EXPECT_TRUE (openAlertWindows().empty());
+        // The closed window's callback runs now, with its owner gone.
+        pumpMessages (20);
+        testing_support::closeAlertWindows();
+    }
 }
 
 TEST_F (EditorWindow, ModeUpdatePostedJustBeforeTheEditorGoesDoesNothing)

@@ -1,6 +1,5 @@
 // The tab container and the settings page against a fake link: one network search per
-// visit of the page, and the network switch's confirmation, also answered after the
-// page is gone.
+// visit of the page, and the network switch's confirmation, which closes with the page.
 #include "editor/CustomTabbedComponent.h"
 #include "editor/SettingsFakes.h"
 #include "editor/SettingsTab.h"
@@ -89,17 +88,25 @@ TEST_F (SettingsTabTest, NetworkSwitchTakesEffectOnlyOnYes)
     }
 }
 
-TEST_F (SettingsTabTest, AnAnswerAfterThePageIsGoneChangesNothing)
+TEST_F (SettingsTabTest, ThePageGoingClosesItsBoxAndALateAnswerChangesNothing)
 {
     const auto before = state.settingsFile().loadFileAsString();
+    for (const bool answeredYesFirst : { false, true })
     {
-        SettingsTab page (link, link.queue, state.holder, manager);
-        page.getNetworkToggle().triggerClick();
-        ASSERT_TRUE (pumpUntil ([] { return ! openAlertWindows().empty(); }));
+        SCOPED_TRACE (answeredYesFirst ? "answered \"Yes\" just before" : "unanswered");
+        {
+            SettingsTab page (link, link.queue, state.holder, manager);
+            page.getNetworkToggle().triggerClick();
+            ASSERT_TRUE (pumpUntil ([] { return openAlertWindows().size() == 1; }));
+            // The answer's callback waits for the message loop, which runs after the page is gone.
+            if (answeredYesFirst)
+                openAlertWindows()[0]->exitModalState (1);
+        }
+        EXPECT_TRUE (openAlertWindows().empty());
+        pumpMessages (20);
+        EXPECT_TRUE (link.network.enableCalls.empty());
+        EXPECT_EQ (state.settingsFile().loadFileAsString(), before);
     }
-    EXPECT_EQ (closeAlertWindows (1).size(), 1u);
-    EXPECT_TRUE (link.network.enableCalls.empty());
-    EXPECT_EQ (state.settingsFile().loadFileAsString(), before);
 }
 
 TEST_F (SettingsTabTest, PlacesItsPartsAndShowsTheVersion)

@@ -1,28 +1,60 @@
 #include "editor/widgets/MessageBoxes.h"
 
-void showErrorBox (const juce::String& title, const juce::String& message)
+#include <algorithm>
+
+juce::MessageBoxOptions makeOkBox (juce::MessageBoxIconType iconType, const juce::String& title,
+                                   const juce::String& message, const juce::String& buttonText,
+                                   juce::Component* associatedComponent)
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle (title)
-                                      .withMessage (message)
-                                      .withButton (TRANS ("OK")),
-                                  static_cast<juce::ModalComponentManager::Callback*> (nullptr));
+    return juce::MessageBoxOptions()
+        .withIconType (iconType)
+        .withTitle (title)
+        .withMessage (message)
+        .withButton (buttonText.isEmpty() ? juce::String ("OK") : buttonText)
+        .withAssociatedComponent (associatedComponent);
 }
 
-void showYesNoBox (const juce::String& title, const juce::String& message, juce::Component& owner,
-                   std::function<void (int)> onResult)
+OwnedDialogs::~OwnedDialogs()
 {
-    // The box outlives a click and may outlive the editor (a host closes its window).
-    juce::Component::SafePointer<juce::Component> alive (&owner);
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::InfoIcon)
-                                      .withTitle (title)
-                                      .withMessage (message)
-                                      .withButton (TRANS ("Yes"))
-                                      .withButton (TRANS ("No")),
-                                  [alive, onResult = std::move (onResult)] (int result) {
-                                      if (alive != nullptr && onResult)
-                                          onResult (result);
-                                  });
+    for (auto& window : windows)
+        delete window.getComponent();
+}
+
+void OwnedDialogs::show (const juce::MessageBoxOptions& options, std::function<void (int)> onResult)
+{
+    // Built as AlertWindow::showAsync builds it, but kept, so that it can be closed.
+    auto* component = options.getAssociatedComponent();
+    auto& look = component != nullptr ? component->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
+    auto* window = look.createAlertWindow (options.getTitle(), options.getMessage(), options.getButtonText (0),
+                                           options.getButtonText (1), options.getButtonText (2),
+                                           options.getIconType(), options.getNumButtons(), component);
+
+    windows.erase (std::remove (windows.begin(), windows.end(), nullptr), windows.end());
+    windows.emplace_back (window);
+
+    // Closing a window still calls back, later: the holder may be gone by then.
+    juce::WeakReference<OwnedDialogs> self (this);
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create ([self, onResult = std::move (onResult)] (int result) {
+                                 if (self != nullptr && onResult)
+                                     onResult (result);
+                             }),
+                             true);
+}
+
+void OwnedDialogs::showError (const juce::String& title, const juce::String& message)
+{
+    show (makeOkBox (juce::MessageBoxIconType::WarningIcon, title, message, TRANS ("OK")));
+}
+
+void OwnedDialogs::showYesNo (const juce::String& title, const juce::String& message,
+                              std::function<void (int)> onResult)
+{
+    show (juce::MessageBoxOptions()
+              .withIconType (juce::MessageBoxIconType::InfoIcon)
+              .withTitle (title)
+              .withMessage (message)
+              .withButton (TRANS ("Yes"))
+              .withButton (TRANS ("No")),
+          std::move (onResult));
 }
