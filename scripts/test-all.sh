@@ -45,12 +45,10 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK4_SANITI
 cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_tests vst3_network_e2e_tests vst3_usb_e2e_tests \
     editor_toolkit_tests channel_page_tests editor_window_tests vst3_editor_tests tk4_screenshots \
     settings_page_tests
-# Two cases run only in the other two builds, because the sanitizer's slowdown changes
-# what they measure: the no-echo case depends on the unit's message reaching the
-# parameter within the link's 200 ms echo window; in the burst case, on a loaded machine,
-# the last changes of a 10,000-change burst now and then never reach the simulated unit
-# under this sanitizer (not seen in the other builds; the cause is still open).
-(cd build-tsan && GTEST_FILTER='-NetworkE2e.UnitChangesMoveTheHostsParametersAndAreNotEchoed:RemoteControlFixture.ABurstOfChangesEndsAtTheLastValueOnBothTransports' \
+# The no-echo case depends on the unit's message reaching the parameter within the
+# link's 200 ms echo window, which the sanitizer's slowdown can exceed; it runs in the
+# other two builds.
+(cd build-tsan && GTEST_FILTER='-NetworkE2e.UnitChangesMoveTheHostsParametersAndAreNotEchoed' \
     on_display ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core|e2e|gui' -E '^hid_preload_tests$')
 unset TSAN_OPTIONS
 

@@ -434,7 +434,13 @@ TEST_F (RemoteControlFixture, ABurstOfChangesEndsAtTheLastValueOnBothTransports)
     tk4sim_get_state (usbUnit, state.data());
     EXPECT_EQ (state[21], 40);
 
-    SimulatedNetworkUnit unit;
+    // The host sends each change the worker takes, as many as a few thousand datagrams
+    // when a slowed or loaded machine lets it take most of them; the unit's thread may
+    // read none of them meanwhile. The system's default buffer then drops the later
+    // ones, the last value among them, so the unit's socket holds them all.
+    SimulatedNetworkUnit::Options options;
+    options.receiveBufferBytes = 16 << 20;
+    SimulatedNetworkUnit unit (options);
     ASSERT_TRUE (unit.isListening());
     NetworkDiscovery::discoveredDevices().set ("NET-1", { "127.0.0.1", "NET-1", seenDevice });
     link->getCommandQueue().postConnectNetworkDevice ("NET-1");

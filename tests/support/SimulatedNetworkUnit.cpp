@@ -50,6 +50,10 @@ bool SimulatedNetworkUnit::openSocket()
     if (fd < 0)
         return false;
 
+    const int bufferBytes = options.receiveBufferBytes;
+    if (bufferBytes > 0 && ::setsockopt (fd, SOL_SOCKET, SO_RCVBUFFORCE, &bufferBytes, sizeof (bufferBytes)) != 0)
+        ::setsockopt (fd, SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof (bufferBytes));
+
     socklen_t length = sizeof (local);
     if (::bind (fd, reinterpret_cast<const sockaddr*> (&local), sizeof (local)) != 0
         || ::getsockname (fd, reinterpret_cast<sockaddr*> (&local), &length) != 0)

@@ -46,6 +46,10 @@ public:
         // When set, the unit lives on that network namespace (/var/run/netns/NAME): its
         // socket is created there, and stays there whichever thread uses it. Needs root.
         std::string networkNamespace;
+        // When above 0, the socket may hold this many bytes of waiting datagrams (root
+        // goes beyond net.core.rmem_max), for tests about what the host sends rather than
+        // about a unit that falls behind: the default holds a few hundred small ones.
+        int receiveBufferBytes = 0;
     };
 
     struct Datagram
