@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -23,5 +24,20 @@ void prepareBareDisplay()
                               "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS" })
         XInternAtom (display, name, False);
     XSync (display, False);
+}
+
+namespace
+{
+int reportXError (Display*, XErrorEvent* event)
+{
+    std::fprintf (stderr, "X error %d (request %d) in the test host, ignored\n",
+                  static_cast<int> (event->error_code), static_cast<int> (event->request_code));
+    return 0;
+}
+} // namespace
+
+void keepXErrorsNonFatal()
+{
+    XSetErrorHandler (reportXError);
 }
 } // namespace testing_support

@@ -10,6 +10,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     testing_support::ScopedHome home;
+    testing_support::keepXErrorsNonFatal();
     testing_support::prepareBareDisplay();
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
