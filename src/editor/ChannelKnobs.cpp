@@ -20,7 +20,7 @@ enum Look
     salmonFromCentre
 };
 
-struct KnobSpec
+struct KnobEntry
 {
     const char* name;
     Look look;
@@ -30,7 +30,7 @@ struct KnobSpec
     juce::Rectangle<int> bounds;
 };
 
-const std::array<KnobSpec, ChannelKnobs::numKnobs> knobSpecs { {
+const std::array<KnobEntry, ChannelKnobs::numKnobs> knobTable { {
     { "lo", salmonNone, " Hz", "LO", salmon, { 130, 20, 100, 100 } },
     { "mid", tealNone, " Hz", "MID", teal, { 230, 20, 100, 100 } },
     { "hi", lavenderNone, " kHz", "HI", lavender, { 330, 20, 100, 100 } },
@@ -59,7 +59,7 @@ ChannelKnobs::ChannelKnobs (juce::AudioProcessorValueTreeState& parameterState)
       } }
 {
     for (size_t i = 0; i < knobs.size(); ++i)
-        knobs[i].setName (knobSpecs[i].name);
+        knobs[i].setName (knobTable[i].name);
 }
 
 ChannelKnobs::~ChannelKnobs()
@@ -73,10 +73,10 @@ void ChannelKnobs::setupKnobs (juce::Component& parent)
 {
     for (size_t i = 0; i < knobs.size(); ++i)
     {
-        const auto& spec = knobSpecs[i];
+        const auto& entry = knobTable[i];
         // The attachment replaces this range with the parameter's before the panel shows.
-        setUpAndAddKnob (knobs[i], 0.0, 1.0, spec.suffix, looks[(size_t) spec.look], parent);
-        setUpCaption (controls[i].caption, knobs[i], spec.caption, juce::Colour (spec.captionColour), parent);
+        setUpAndAddKnob (knobs[i], 0.0, 1.0, entry.suffix, looks[(size_t) entry.look], parent);
+        setUpCaption (controls[i].caption, knobs[i], entry.caption, juce::Colour (entry.captionColour), parent);
     }
 }
 
@@ -103,7 +103,7 @@ void ChannelKnobs::releaseAttachments()
 void ChannelKnobs::layout()
 {
     for (size_t i = 0; i < knobs.size(); ++i)
-        knobs[i].setBounds (knobSpecs[i].bounds);
+        knobs[i].setBounds (knobTable[i].bounds);
 }
 
 void ChannelKnobs::setEnabled (bool enabled)
@@ -111,7 +111,7 @@ void ChannelKnobs::setEnabled (bool enabled)
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         knobs[i].setEnabled (enabled);
-        if (*knobSpecs[i].caption != '\0')
+        if (*knobTable[i].caption != '\0')
             controls[i].caption.setEnabled (enabled);
     }
 }
