@@ -1,12 +1,13 @@
 #include "core/PresetStore.h"
 
+#include "core/ParameterTree.h"
+
 #include "core/NameText.h"
 #include "core/ParameterModel.h"
 #include "core/SettingsFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,10 +16,7 @@
 namespace
 {
 const juce::Identifier presetRootType { "HarmonicEqualizer" };
-const juce::Identifier paramType { "PARAM" };
 const juce::Identifier versionType { "VERSION" };
-const juce::Identifier idKey { "id" };
-const juce::Identifier valueKey { "value" };
 
 // The user's documents folder ($XDG_DOCUMENTS_DIR of user-dirs.dirs, else ~/Documents):
 // the framework's shared documents folder is /opt here, which a user cannot write.
@@ -29,21 +27,6 @@ juce::File userDocumentsFolder()
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 }
 
-// A whole decimal number, whatever the locale; nothing for other texts and for NaN.
-std::optional<double> readNumber (const juce::String& text)
-{
-    const auto utf8 = text.trim().toStdString();
-    const auto* first = utf8.data();
-    const auto* last = first + utf8.size();
-    if (first != last && *first == '+')
-        ++first;
-
-    double value = 0.0;
-    const auto [end, error] = std::from_chars (first, last, value);
-    if (first == last || error != std::errc() || end != last || std::isnan (value))
-        return std::nullopt;
-    return value;
-}
 
 // Writes beside the target and renames over it, so that a failed write never leaves a
 // half-written preset, nor loses the one it was to replace. The temporary name does not
@@ -151,10 +134,10 @@ juce::ValueTree PresetStore::createPresetTree (const juce::String& channelSuffix
     juce::ValueTree preset (presetRootType);
     for (const auto& key : presetKeys)
     {
-        const auto parameter = state.getChildWithProperty (idKey, juce::String (key) + "_" + channelSuffix);
-        juce::ValueTree entry (paramType);
-        entry.setProperty (idKey, juce::String (key), nullptr);
-        entry.setProperty (valueKey, parameter.isValid() ? parameter.getProperty (valueKey).toString() : juce::String(), nullptr);
+        const auto parameter = state.getChildWithProperty (parameter_tree::idKey, juce::String (key) + "_" + channelSuffix);
+        juce::ValueTree entry (parameter_tree::nodeType);
+        entry.setProperty (parameter_tree::idKey, juce::String (key), nullptr);
+        entry.setProperty (parameter_tree::valueKey, parameter.isValid() ? parameter.getProperty (parameter_tree::valueKey).toString() : juce::String(), nullptr);
         preset.appendChild (entry, nullptr);
     }
     return preset;
@@ -167,18 +150,18 @@ juce::ValueTree PresetStore::applyPresetToState (const juce::ValueTree& presetTr
     for (const auto& key : presetKeys)
     {
         const auto parameterId = juce::String (key) + "_" + channelSuffix;
-        auto target = state.getChildWithProperty (idKey, parameterId);
+        auto target = state.getChildWithProperty (parameter_tree::idKey, parameterId);
         const auto* parameter = apvts->getParameter (parameterId);
         if (! target.isValid() || parameter == nullptr)
             continue;
 
-        const auto entry = presetTree.getChildWithProperty (idKey, juce::String (key));
-        const auto number = entry.isValid() ? readNumber (entry.getProperty (valueKey).toString()) : std::nullopt;
+        const auto entry = presetTree.getChildWithProperty (parameter_tree::idKey, juce::String (key));
+        const auto number = entry.isValid() ? parameter_tree::readValue (entry.getProperty (parameter_tree::valueKey).toString()) : std::nullopt;
         if (! number.has_value())
             continue; // a missing or unreadable entry leaves the parameter as it is
 
         const auto& range = parameter->getNormalisableRange();
-        target.setProperty (valueKey, std::clamp (*number, (double) range.start, (double) range.end), nullptr);
+        target.setProperty (parameter_tree::valueKey, std::clamp (*number, (double) range.start, (double) range.end), nullptr);
     }
     return state;
 }
@@ -194,7 +177,7 @@ juce::Result PresetStore::savePreset (const juce::String& name, const juce::Stri
 
     auto preset = createPresetTree (channelSuffix);
     juce::ValueTree version (versionType);
-    version.setProperty (valueKey, formatVersion, nullptr);
+    version.setProperty (parameter_tree::valueKey, formatVersion, nullptr);
     preset.appendChild (version, nullptr);
 
     const auto xml = preset.createXml();

@@ -1,27 +1,16 @@
 #include "processor/DeviceStateHolder.h"
 
+#include "core/ParameterTree.h"
+
 #include <cmath>
 #include <locale>
-#include <sstream>
 
 namespace
 {
 const juce::Identifier deviceNodeType { "DEVICE" };
 const juce::Identifier deviceNameKey { "device_name" };
 const juce::Identifier autoConnectKey { "auto_connect" };
-// The framework's names for a parameter's child of the state tree.
-const juce::Identifier parameterNodeType { "PARAM" };
-const juce::Identifier parameterIdKey { "id" };
-const juce::Identifier parameterValueKey { "value" };
 
-// The whole text is one finite number, read the same in every locale.
-bool readFiniteNumber (const juce::String& text, double& value)
-{
-    std::istringstream in (text.trim().toStdString());
-    in.imbue (std::locale::classic());
-    in >> value;
-    return ! in.fail() && in.eof() && std::isfinite (value);
-}
 
 // "SN" stands for itself; "word SN" (two parts) gives the second part; any other count
 // of parts, an empty text included, gives no unit. Quoted spaces stay inside a part.
@@ -108,18 +97,18 @@ void DeviceStateHolder::sanitiseParameterValues (juce::ValueTree& state) const
 {
     for (auto child : state)
     {
-        if (! child.hasType (parameterNodeType) || ! child.hasProperty (parameterValueKey))
+        if (! child.hasType (parameter_tree::nodeType) || ! child.hasProperty (parameter_tree::valueKey))
             continue;
-        auto* parameter = apvts->getParameter (child.getProperty (parameterIdKey).toString());
+        auto* parameter = apvts->getParameter (child.getProperty (parameter_tree::idKey).toString());
         if (parameter == nullptr)
             continue;
 
-        double value = 0.0;
+        const auto value = parameter_tree::readValue (child.getProperty (parameter_tree::valueKey).toString());
         const auto& range = parameter->getNormalisableRange();
-        if (! readFiniteNumber (child.getProperty (parameterValueKey).toString(), value))
-            child.setProperty (parameterValueKey, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
-        else if (value < range.start || value > range.end)
-            child.setProperty (parameterValueKey, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
+        if (! value.has_value() || ! std::isfinite (*value))
+            child.setProperty (parameter_tree::valueKey, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+        else if (*value < range.start || *value > range.end)
+            child.setProperty (parameter_tree::valueKey, juce::jlimit ((double) range.start, (double) range.end, *value), nullptr);
     }
 }
 
