@@ -9,11 +9,12 @@ namespace testing_support
 // the display.
 void prepareBareDisplay();
 
-// A host test runs two copies of JUCE in one process (its own and the plug-in's), and
-// each puts back the X error handler it found when it shuts down; the copy that started
-// first found Xlib's default one, which ends the process on any error, such as a
-// BadWindow from a plug-in view torn down with its host window. Installed before
-// either copy starts, this handler is the one they find: it reports the error on
+// JUCE installs its own X error handler only in a program of its own (a JUCEApplication);
+// a test program, like a plug-in host without a handler of its own, keeps Xlib's default
+// one, which ends the process on any error: a BadWindow from a dialog that asks for the
+// focus while the window that had it is being torn down, or from a plug-in view closed
+// with its host window. A host test also runs two copies of JUCE, each of which puts back
+// the handler it found. Installed before JUCE starts, this one reports the error on
 // standard error and goes on, as JUCE's own handler does.
 void keepXErrorsNonFatal();
 } // namespace testing_support
