@@ -6,7 +6,7 @@
 #include "editor/widgets/Artwork.h"
 
 ModeController::ModeController (juce::AudioProcessorValueTreeState& parameterState)
-    : state (parameterState), processorAlive (ParameterStateLifetime::tokenFor (parameterState))
+    : state (parameterState)
 {
 }
 
@@ -47,18 +47,6 @@ void ModeController::setUpModeButton (juce::DrawableButton& button, const juce::
     button.setImages (normalImage, nullptr, nullptr, nullptr, toggledOnImage);
 }
 
-template <typename Fn>
-void ModeController::postWhileAlive (Fn fn)
-{
-    juce::MessageManager::callAsync (
-        [processor = processorAlive, controller = std::weak_ptr<int> (lifetime), fn = std::move (fn)]
-        {
-            // Both are destroyed on the message thread, so neither can go while fn runs.
-            if (processor.lock() != nullptr && controller.lock() != nullptr)
-                fn();
-        });
-}
-
 void ModeController::setMode (float index)
 {
     auto* mode = state.getParameter ("mode");
@@ -66,12 +54,16 @@ void ModeController::setMode (float index)
         return;
 
     const auto value = mode->convertTo0to1 (mode->getNormalisableRange().snapToLegalValue (index));
-    postWhileAlive ([mode, value]
-                    {
-                        mode->beginChangeGesture();
-                        mode->setValueNotifyingHost (value);
-                        mode->endChangeGesture();
-                    });
+    // Runs only while the processor lives; the controller goes with its editor.
+    callAsyncWhileAlive (state,
+                         [controller = juce::Component::SafePointer<ModeController> (this), mode, value]
+                         {
+                             if (controller == nullptr)
+                                 return;
+                             mode->beginChangeGesture();
+                             mode->setValueNotifyingHost (value);
+                             mode->endChangeGesture();
+                         });
 }
 
 bool ModeController::modeButtonClicked (juce::Button& clicked, HarmonicEqPanel& channelPage)
@@ -100,9 +92,4 @@ void ModeController::showMode (int mode, HarmonicEqPanel& channelPage)
     if (mode >= 0 && mode < 3 && ! buttons[mode]->getToggleState())
         buttons[mode]->setToggleState (true, juce::dontSendNotification);
     channelPage.setMode (mode);
-}
-
-void ModeController::postModeUpdate (int mode, HarmonicEqPanel& channelPage)
-{
-    postWhileAlive ([this, mode, page = &channelPage] { showMode (mode, *page); });
 }

@@ -4,8 +4,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <memory>
-
 class HarmonicEqPanel;
 
 // The three channel-mode radio buttons of the header, which write "mode". The buttons
@@ -14,8 +12,10 @@ class HarmonicEqPanel;
 //
 // The editor's part, so that every editor reacts alike:
 //   buttonClicked:    modeButtonClicked (*button, channelPage)
-//   parameterChanged: for "mode", postModeUpdate ((int) newValue, channelPage)
-//   setMode (mode):   showMode (mode, channelPage)
+//   parameterChanged: for "mode", triggers its AsyncUpdater; nothing more, as it may
+//                     run on the audio thread
+//   update:           showMode (the value of "mode" now, channelPage)
+//   destructor:       stops listening to "mode", then cancels the pending update
 class ModeController : public juce::Component
 {
 public:
@@ -42,11 +42,6 @@ public:
     // button on without notification and sets the channel page's view.
     void showMode (int mode, HarmonicEqPanel& channelPage);
 
-    // Any thread (the editor's parameter listener): posts showMode to the message thread.
-    // It does nothing if this controller (and so its editor) or the processor is gone by
-    // then. The channel page must outlive this controller.
-    void postModeUpdate (int mode, HarmonicEqPanel& channelPage);
-
     juce::DrawableButton& getDualMonoButton() noexcept { return dualMonoButton; }
     juce::DrawableButton& getStereoButton() noexcept { return stereoButton; }
     juce::DrawableButton& getMidSideButton() noexcept { return midSideButton; }
@@ -54,20 +49,11 @@ public:
     static constexpr int radioGroupId = 1001;
 
 private:
-    // Runs fn on the message thread while this controller and the processor both live.
-    template <typename Fn>
-    void postWhileAlive (Fn fn);
-
     juce::DrawableButton dualMonoButton { "dual_mono_button", juce::DrawableButton::ImageOnButtonBackgroundOriginalSize };
     juce::DrawableButton stereoButton { "stereo_button", juce::DrawableButton::ImageOnButtonBackgroundOriginalSize };
     juce::DrawableButton midSideButton { "mid_side_button", juce::DrawableButton::ImageOnButtonBackgroundOriginalSize };
     juce::AudioProcessorValueTreeState& state;
     TextButtonLookAndFeel buttonLook;
-
-    // Taken at construction on the message thread, so that posting from another thread
-    // only copies them.
-    std::weak_ptr<void> processorAlive;
-    std::shared_ptr<int> lifetime { std::make_shared<int> (0) };
 
     JUCE_DECLARE_NON_COPYABLE (ModeController)
 };

@@ -15,11 +15,13 @@ using testing_support::runPostedCalls;
 
 namespace
 {
-// The editor's share of the mode handling: the channel page, the mode buttons, and the
-// click and "mode" listeners that hand over to the ModeController, as the editor does.
+// The editor's share of the mode handling, done as the editor does it: the channel page,
+// the mode buttons, and the click and "mode" listeners that hand over to the
+// ModeController, the latter through one update on the message thread.
 class ModeHarness : public juce::Component,
                     private juce::Button::Listener,
-                    private juce::AudioProcessorValueTreeState::Listener
+                    private juce::AudioProcessorValueTreeState::Listener,
+                    private juce::AsyncUpdater
 {
 public:
     explicit ModeHarness (juce::AudioProcessorValueTreeState& s) : state (s)
@@ -29,11 +31,21 @@ public:
         page.getRightChannel().initialise (this);
         modes.setupButtons (*this, this);
         state.addParameterListener ("mode", this);
-        auto* mode = state.getParameter ("mode");
-        parameterChanged ("mode", mode->convertFrom0to1 (mode->getValue()));
+        triggerAsyncUpdate();
     }
 
-    ~ModeHarness() override { state.removeParameterListener ("mode", this); }
+    ~ModeHarness() override
+    {
+        state.removeParameterListener ("mode", this);
+        cancelPendingUpdate();
+    }
+
+    // As a change of "mode" from any thread reaches the editor.
+    void parameterChanged (const juce::String& id, float) override
+    {
+        if (id == "mode")
+            triggerAsyncUpdate();
+    }
 
     juce::AudioProcessorValueTreeState& state;
     HarmonicEqPanel page { state };
@@ -41,10 +53,10 @@ public:
 
 private:
     void buttonClicked (juce::Button* button) override { modes.modeButtonClicked (*button, page); }
-    void parameterChanged (const juce::String& id, float value) override
+    void handleAsyncUpdate() override
     {
-        if (id == "mode")
-            modes.postModeUpdate ((int) value, page);
+        if (auto* mode = state.getParameter ("mode"))
+            modes.showMode (static_cast<int> (mode->convertFrom0to1 (mode->getValue())), page);
     }
 };
 
@@ -174,7 +186,7 @@ TEST_F (ModeControllerTest, ModeFromTheHostOnlyUpdatesTheView)
 TEST_F (ModeControllerTest, PendingUpdateAndModeChangeDoNothingOnceTheEditorIsGone)
 {
     ASSERT_TRUE (runPostedCalls());
-    harness->modes.postModeUpdate (2, harness->page);
+    harness->parameterChanged ("mode", 2.0f);
     harness->modes.setMode (2.0f);
     harness.reset();
 
@@ -186,7 +198,7 @@ TEST_F (ModeControllerTest, PendingModeChangeDoesNothingOnceTheProcessorIsGone)
 {
     ASSERT_TRUE (runPostedCalls());
     harness->modes.setMode (1.0f);
-    harness->modes.postModeUpdate (1, harness->page);
+    harness->parameterChanged ("mode", 1.0f);
     harness.reset();
     processor.reset();
     EXPECT_TRUE (runPostedCalls());
