@@ -1,5 +1,6 @@
 #include "editor/DeviceComboBoxManager.h"
 
+#include "editor/widgets/SetUpHelpers.h"
 #include "processor/DeviceStateHolder.h"
 
 #include <BinaryData.h>
@@ -20,14 +21,10 @@ DeviceComboBoxManager::DeviceComboBoxManager (IDeviceManager& manager, DeviceSta
     const auto greenArrows = juce::Drawable::createFromImageData (BinaryData::connection_arrows_green_svg,
                                                                   BinaryData::connection_arrows_green_svgSize);
 
-    addAndMakeVisible (connectButton);
-    connectButton.setLookAndFeel (&connectButtonLook);
-    connectButton.setImages (arrows.get(), arrows.get(), nullptr, nullptr, greenArrows.get(), greenArrows.get(), nullptr,
-                             nullptr);
-    connectButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
-    connectButton.addListener (this);
     // Only refresh turns it on or off: it shows the link, not the last click.
-    connectButton.setClickingTogglesState (false);
+    setUpDrawableButton (connectButton, greenArrows.get(), arrows.get(), arrows.get(), greenArrows.get(),
+                         connectButtonLook, false, this, *this);
+    connectButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
 
     connectionTypeLabel.setText ("USB", juce::dontSendNotification);
     connectionTypeLabel.setFont (connectionTypeLabel.getFont().boldened());

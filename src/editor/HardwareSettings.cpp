@@ -1,6 +1,7 @@
 #include "editor/HardwareSettings.h"
 
 #include "core/BrightnessScale.h"
+#include "editor/widgets/SetUpHelpers.h"
 #include "link/CommandQueue.h"
 #include "link/IDeviceManager.h"
 #include "link/IRemoteControl.h"
@@ -21,12 +22,9 @@ HardwareSettings::HardwareSettings (IRemoteControl& link, CommandQueue& queue, D
 
     addAndMakeVisible (brightnessSlider);
 
-    addAndMakeVisible (restoreButton);
-    restoreButton.setButtonText ({});
-    restoreButton.setLookAndFeel (&buttonLook);
     const auto resetArrow = juce::Drawable::createFromImageData (BinaryData::reset_arrow_svg, BinaryData::reset_arrow_svgSize);
-    restoreButton.setImages (resetArrow.get());
-    restoreButton.addListener (this);
+    setUpDrawableButton (restoreButton, nullptr, resetArrow.get(), nullptr, nullptr, buttonLook, false, this, *this);
+    restoreButton.setButtonText ({});
 
     restoreCaption.setText ("Restore Previous Hardware State", juce::dontSendNotification);
     addAndMakeVisible (restoreCaption);

@@ -4,6 +4,7 @@
 #include "core/ParameterStateLifetime.h"
 #include "editor/HarmonicEqPanel.h"
 #include "editor/widgets/Artwork.h"
+#include "editor/widgets/SetUpHelpers.h"
 
 ModeController::ModeController (juce::AudioProcessorValueTreeState& parameterState)
     : state (parameterState)
@@ -39,12 +40,7 @@ void ModeController::setUpModeButton (juce::DrawableButton& button, const juce::
                                       const juce::Drawable* normalImage, juce::Component& parent,
                                       juce::Button::Listener* listener)
 {
-    parent.addAndMakeVisible (button);
-    button.setLookAndFeel (&buttonLook);
-    if (listener != nullptr)
-        button.addListener (listener);
-    button.setClickingTogglesState (true);
-    button.setImages (normalImage, nullptr, nullptr, nullptr, toggledOnImage);
+    setUpDrawableButton (button, toggledOnImage, normalImage, nullptr, nullptr, buttonLook, true, listener, parent);
 }
 
 void ModeController::setMode (float index)
