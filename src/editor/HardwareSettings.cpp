@@ -66,9 +66,6 @@ void HardwareSettings::resized()
 void HardwareSettings::setConnected (bool connected)
 {
     updateForDevice (connected);
-    for (auto* child : std::initializer_list<juce::Component*> { &titleLabel, &brightnessSlider, &restoreButton,
-                                                                 &restoreCaption, &customNameEditor, &applyButton })
-        child->setVisible (connected);
 }
 
 void HardwareSettings::updateForDevice (bool connected)
@@ -87,6 +84,10 @@ void HardwareSettings::updateForDevice (bool connected)
                                                                  &brightnessSlider.getCaption(), &restoreButton,
                                                                  &restoreCaption, &customNameEditor, &applyButton })
         child->setEnabled (connected);
+    // The title and the hint share their place: only one of them shows.
+    for (auto* child : std::initializer_list<juce::Component*> { &titleLabel, &brightnessSlider, &restoreButton,
+                                                                 &restoreCaption, &customNameEditor, &applyButton })
+        child->setVisible (connected);
     hintLabel.setVisible (! connected);
 
     if (connected)

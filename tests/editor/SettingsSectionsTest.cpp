@@ -123,6 +123,19 @@ TEST_F (HardwareTest, CustomNameApply)
 
 TEST_F (HardwareTest, NameEditorTakesThirtyCharactersAndDisconnectedShowsOnlyTheHint)
 {
+    const auto expectOnlyTheHint = [&]
+    {
+        EXPECT_TRUE (section.getHintLabel().isVisible());
+        EXPECT_EQ (section.getHintLabel().getText(), "Please connect to device to change hardware settings.");
+        for (auto* child : section.getChildren())
+            if (child != &section.getHintLabel())
+                EXPECT_FALSE (child->isVisible()) << child->getName();
+    };
+    {
+        SCOPED_TRACE ("before the first tick, where the title would lie over the hint");
+        expectOnlyTheHint();
+    }
+
     section.setConnected (true);
     auto& editor = section.getCustomNameEditor();
     editor.setText ({});
@@ -130,11 +143,7 @@ TEST_F (HardwareTest, NameEditorTakesThirtyCharactersAndDisconnectedShowsOnlyThe
     EXPECT_EQ (editor.getText().length(), 30);
 
     section.setConnected (false);
-    EXPECT_TRUE (section.getHintLabel().isVisible());
-    EXPECT_EQ (section.getHintLabel().getText(), "Please connect to device to change hardware settings.");
-    for (auto* child : section.getChildren())
-        if (child != &section.getHintLabel())
-            EXPECT_FALSE (child->isVisible()) << child->getName();
+    expectOnlyTheHint();
 }
 
 TEST_F (HardwareTest, ChangingTheSelectedUnitReloadsAndEmptiesTheName)
