@@ -9,27 +9,25 @@ namespace
 const juce::String dhcpAddress { "0.0.0.0" };
 const juce::String unitChosenMac { "00:00:00:00:00:00" };
 const juce::String toggleTooltip { "Enable DHCP to automatically obtain IP and MAC addresses" };
+
+// True when there is no error; otherwise its box shows and the result is false.
+bool passesOrShows (OwnedDialogs& dialogs, const std::optional<AddressError>& error)
+{
+    if (error)
+        dialogs.showError (error->title, error->message);
+    return ! error;
+}
 } // namespace
 
 bool validateAddresses (OwnedDialogs& dialogs, const juce::String& ipAddress, const juce::String& subnetMask,
                         const juce::String& gateway)
 {
-    if (const auto error = checkNetworkAddresses (ipAddress, subnetMask, gateway))
-    {
-        dialogs.showError (error->title, error->message);
-        return false;
-    }
-    return true;
+    return passesOrShows (dialogs, checkNetworkAddresses (ipAddress, subnetMask, gateway));
 }
 
 bool validateMacAddress (OwnedDialogs& dialogs, const juce::String& macAddress)
 {
-    if (const auto error = checkMacAddress (macAddress))
-    {
-        dialogs.showError (error->title, error->message);
-        return false;
-    }
-    return true;
+    return passesOrShows (dialogs, checkMacAddress (macAddress));
 }
 
 NetworkSettings::NetworkSettings (IRemoteControl& link, IDeviceManager& manager)

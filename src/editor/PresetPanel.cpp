@@ -116,8 +116,8 @@ void PresetPanel::saveChosenFile (const juce::File& chosen, juce::ComboBox& othe
     const auto saved = presetStore.savePreset (name, channelSuffix);
     if (saved.failed())
     {
-        dialogs.show (makeOkBox (juce::MessageBoxIconType::WarningIcon, "Preset Not Saved",
-                                 "The preset \"" + name + "\" could not be saved. " + saved.getErrorMessage()));
+        dialogs.showError ("Preset Not Saved",
+                           "The preset \"" + name + "\" could not be saved. " + saved.getErrorMessage());
         return;
     }
 

@@ -10,7 +10,7 @@ juce::MessageBoxOptions makeOkBox (juce::MessageBoxIconType iconType, const juce
         .withIconType (iconType)
         .withTitle (title)
         .withMessage (message)
-        .withButton (buttonText.isEmpty() ? juce::String ("OK") : buttonText)
+        .withButton (buttonText.isEmpty() ? TRANS ("OK") : buttonText)
         .withAssociatedComponent (associatedComponent);
 }
 
@@ -44,7 +44,7 @@ void OwnedDialogs::show (const juce::MessageBoxOptions& options, std::function<v
 
 void OwnedDialogs::showError (const juce::String& title, const juce::String& message)
 {
-    show (makeOkBox (juce::MessageBoxIconType::WarningIcon, title, message, TRANS ("OK")));
+    show (makeOkBox (juce::MessageBoxIconType::WarningIcon, title, message));
 }
 
 void OwnedDialogs::showYesNo (const juce::String& title, const juce::String& message,

@@ -8,10 +8,10 @@
 // The editor's dialogs: the framework's asynchronous alert windows, built from
 // MessageBoxOptions. Nothing waits for them. Message thread only.
 
-// A message box with one "OK" button, as JUCE 8's MessageBoxOptions::makeOkBox builds it
-// (JUCE 7.0.5 has none).
+// A message box with one button, "OK" when buttonText is empty, as JUCE 8's
+// MessageBoxOptions::makeOkBox builds it (JUCE 7.0.5 has none).
 juce::MessageBoxOptions makeOkBox (juce::MessageBoxIconType iconType, const juce::String& title,
-                                   const juce::String& message, const juce::String& buttonText = "OK",
+                                   const juce::String& message, const juce::String& buttonText = {},
                                    juce::Component* associatedComponent = nullptr);
 
 // The dialogs that one component opened, held as a member of that component. When the
