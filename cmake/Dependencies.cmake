@@ -9,11 +9,12 @@ find_package(JUCE 7.0.5 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
 find_package(Threads REQUIRED)
+# The standalone program handles a lost display connection through Xlib, and the GUI
+# tests and benchmarks prepare the virtual display with it.
+find_package(X11 REQUIRED)
 
 if(TK4_BUILD_TESTS)
     find_package(GTest REQUIRED)
-    # The GUI tests prepare the virtual display through Xlib.
-    find_package(X11 REQUIRED)
 endif()
 if(TK4_BUILD_BENCHMARKS)
     find_package(benchmark REQUIRED)

@@ -40,7 +40,6 @@ list(FILTER TK4_STANDALONE_SOURCES EXCLUDE REGEX "StandaloneEntry\\.cpp$")
 add_library(tk4_standalone_app STATIC ${TK4_STANDALONE_SOURCES})
 target_link_libraries(tk4_standalone_app PUBLIC TolvaneTK4Control)
 # The program installs its own handler for a lost display connection.
-find_package(X11 REQUIRED)
 target_link_libraries(tk4_standalone_app PRIVATE X11::X11)
 target_sources(TolvaneTK4Control_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/src/standalone/StandaloneEntry.cpp)
 target_link_libraries(TolvaneTK4Control_Standalone PRIVATE tk4_standalone_app)

@@ -2,6 +2,7 @@
 
 #include "core/ParameterModel.h"
 #include "core/ParameterStateLifetime.h"
+#include "core/ParameterTree.h"
 
 namespace
 {
@@ -58,9 +59,9 @@ void applyDeviceStateToParameters (const std::map<int, std::string>& controlInde
                              {
                                  const auto& id = map->at (i);
                                  const auto value = infoFor (id).converter->fromDevice (state[static_cast<size_t> (i)]);
-                                 auto child = copy.getChildWithProperty ("id", juce::String (id));
-                                 if (child.isValid() && static_cast<float> (child.getProperty ("value")) != value)
-                                     child.setProperty ("value", value, nullptr);
+                                 auto child = copy.getChildWithProperty (parameter_tree::idKey, juce::String (id));
+                                 if (child.isValid() && static_cast<float> (child.getProperty (parameter_tree::valueKey)) != value)
+                                     child.setProperty (parameter_tree::valueKey, value, nullptr);
                              }
                              parameters.replaceState (copy);
                          });

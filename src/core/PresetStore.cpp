@@ -1,14 +1,12 @@
 #include "core/PresetStore.h"
 
-#include "core/ParameterTree.h"
-
 #include "core/NameText.h"
 #include "core/ParameterModel.h"
+#include "core/ParameterTree.h"
 #include "core/SettingsFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -26,7 +24,6 @@ juce::File userDocumentsFolder()
         return {};
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 }
-
 
 // Writes beside the target and renames over it, so that a failed write never leaves a
 // half-written preset, nor loses the one it was to replace. The temporary name does not

@@ -239,8 +239,9 @@ void DeviceManager::clearPendingDevice()
 
 bool DeviceManager::refreshUsbList()
 {
-    remoteControl->refreshUsbDevices();
-    return updateUsbDevices (remoteControl->getUsbDeviceSerials());
+    // The serials of the list just stored: a second enumeration would cost another turn
+    // under the process-wide hidapi lock every second, and could disagree with the first.
+    return updateUsbDevices (remoteControl->refreshUsbDevices());
 }
 
 bool DeviceManager::updateUsbDevices (const juce::StringArray& serials)

@@ -15,6 +15,14 @@ juce::String fromWide (const wchar_t* text)
 {
     return text != nullptr ? juce::String (text) : juce::String();
 }
+
+juce::StringArray serialsOf (const std::vector<HidDeviceInfo>& devices)
+{
+    juce::StringArray serials;
+    for (const auto& info : devices)
+        serials.add (info.serialNumber);
+    return serials;
+}
 } // namespace
 
 HidDevice::HidDevice (std::uint16_t unitVendorId) : vendorId (unitVendorId) {}
@@ -42,20 +50,19 @@ std::vector<HidDeviceInfo> HidDevice::enumerate() const
 
 juce::StringArray HidDevice::getSerials() const
 {
-    juce::StringArray serials;
-    for (const auto& info : enumerate())
-        serials.add (info.serialNumber);
-    return serials;
+    return serialsOf (enumerate());
 }
 
-void HidDevice::refreshDevices()
+juce::StringArray HidDevice::refreshDevices()
 {
     auto fresh = enumerate();
+    auto serials = serialsOf (fresh);
     const juce::ScopedLock sl (lock);
     devices = std::move (fresh);
     for (int i = failedOpens.size(); --i >= 0;)
         if (std::none_of (devices.begin(), devices.end(), [&] (const HidDeviceInfo& d) { return d.serialNumber == failedOpens[i]; }))
             failedOpens.remove (i);
+    return serials;
 }
 
 bool HidDevice::hasOpenFailed (const juce::String& serialNumber) const

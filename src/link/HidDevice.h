@@ -52,8 +52,9 @@ public:
     juce::StringArray getSerials() const;
     // Stores a fresh enumeration as the list that openBySerial searches. A serial that
     // is no longer attached loses its failed open, so the unit is tried again when it is
-    // plugged in again.
-    void refreshDevices();
+    // plugged in again. Returns the serials of the stored list, so that a caller who also
+    // shows them needs no second enumeration.
+    juce::StringArray refreshDevices();
     // Any thread: the last open of this attached unit failed (no access rights, say).
     bool hasOpenFailed (const juce::String& serialNumber) const;
 

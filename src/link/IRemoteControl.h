@@ -29,8 +29,9 @@ public:
     // Any thread: the last USB open of this attached unit failed; forgotten once the
     // unit is no longer attached.
     virtual bool hasUsbOpenFailed (const juce::String& serialNumber) = 0;
-    // Message thread: replaces the list that a USB connect searches.
-    virtual void refreshUsbDevices() = 0;
+    // Message thread: replaces the list that a USB connect searches and returns its
+    // serials, in enumeration order.
+    virtual juce::StringArray refreshUsbDevices() = 0;
     // Worker thread: posts the unit's state captured at connect onto the parameters; the
     // parameter state is read and changed on the message thread only.
     virtual void restorePreviousDeviceState() = 0;

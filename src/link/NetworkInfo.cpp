@@ -42,5 +42,5 @@ void NetworkInfo::setBrightness (int value)
 NetworkInfoSnapshot NetworkInfo::snapshot() const
 {
     const juce::ScopedLock sl (lock);
-    return { brightness, ipAddress, macAddress, subnetMask, gateway };
+    return static_cast<const NetworkInfoSnapshot&> (*this);
 }

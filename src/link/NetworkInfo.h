@@ -5,26 +5,21 @@
 #include <cstdint>
 #include <vector>
 
-// The fields of NetworkInfo without its lock: what a reader keeps.
+// The unit's display brightness and network configuration as it last reported them,
+// without a lock: what a reader keeps.
 struct NetworkInfoSnapshot
-{
-    int brightness = 50;
-    juce::String ipAddress;
-    juce::String macAddress;
-    juce::String subnetMask;
-    juce::String gateway;
-};
-
-// The unit's display brightness and network configuration as it last reported them.
-// Written by the link's worker thread, read by the editor; every reader and writer holds
-// lock.
-struct NetworkInfo
 {
     int brightness = 50;     // the unit's 0 to 255 scale
     juce::String ipAddress;  // dotted decimal
     juce::String macAddress; // six upper-case hexadecimal pairs joined by ":"
     juce::String subnetMask;
     juce::String gateway;
+};
+
+// The same fields, written by the link's worker thread and read by the editor; every
+// reader and writer holds lock.
+struct NetworkInfo : NetworkInfoSnapshot
+{
     juce::CriticalSection lock;
 
     // Takes the fields from a state buffer that the unit returned. The caller holds lock.

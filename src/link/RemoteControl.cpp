@@ -60,7 +60,7 @@ FirmwareVersion RemoteControl::getFirmwareVersion()
 juce::StringArray RemoteControl::getUsbDeviceSerials() { return hidDevice.getSerials(); }
 bool RemoteControl::isUsbConnected() { return hidDevice.isOpen(); }
 bool RemoteControl::hasUsbOpenFailed (const juce::String& serialNumber) { return hidDevice.hasOpenFailed (serialNumber); }
-void RemoteControl::refreshUsbDevices() { hidDevice.refreshDevices(); }
+juce::StringArray RemoteControl::refreshUsbDevices() { return hidDevice.refreshDevices(); }
 
 void RemoteControl::restorePreviousDeviceState()
 {

@@ -35,7 +35,7 @@ public:
     juce::StringArray getUsbDeviceSerials() override;
     bool isUsbConnected() override;
     bool hasUsbOpenFailed (const juce::String& serialNumber) override;
-    void refreshUsbDevices() override;
+    juce::StringArray refreshUsbDevices() override;
     void restorePreviousDeviceState() override;
     NetworkInfo& getNetworkInfo() override { return networkInfo; }
     void run() override;

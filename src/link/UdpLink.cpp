@@ -1,8 +1,10 @@
 #include "link/UdpLink.h"
 
+#include "link/NetworkAddressText.h"
+
 #include <algorithm>
-#include <array>
 #include <optional>
+#include <string_view>
 
 namespace
 {
@@ -46,46 +48,20 @@ void waitUntilReadable (juce::DatagramSocket& socket, int milliseconds)
             return;
 }
 
-// Four decimal parts of 0 to 255 without leading zeros, so that the text means the
-// same address to every parser (a leading zero reads as octal to some).
-std::optional<std::array<std::uint8_t, 4>> parseDottedIPv4 (const juce::String& text)
+// A dotted decimal address as the settings page takes it, but without leading zeros, so
+// that the text means the same address to every parser (a leading zero reads as octal to
+// some).
+std::optional<Ipv4Bytes> parseDottedIPv4 (const juce::String& text)
 {
-    std::array<std::uint8_t, 4> octets {};
-    int part = 0, value = 0, digits = 0;
-
-    for (auto p = text.getCharPointer(); ; ++p)
-    {
-        const auto c = *p;
-
-        if (c >= '0' && c <= '9')
-        {
-            if (digits > 0 && value == 0)
-                return std::nullopt;
-
-            value = value * 10 + static_cast<int> (c - '0');
-
-            if (++digits > 3 || value > 255)
-                return std::nullopt;
-        }
-        else if (c == '.' || c == 0)
-        {
-            if (digits == 0 || part > 3)
-                return std::nullopt;
-
-            octets[(size_t) part++] = static_cast<std::uint8_t> (value);
-            value = digits = 0;
-
-            if (c == 0)
-                break;
-        }
-        else
-        {
-            return std::nullopt;
-        }
-    }
-
-    if (part != 4)
+    const std::string_view view (text.toRawUTF8());
+    const auto octets = parseIPv4Address (view);
+    if (! octets)
         return std::nullopt;
+
+    // Only digits and dots are left: a part that starts with 0 must end there.
+    for (std::size_t i = 0; i + 1 < view.size(); ++i)
+        if (view[i] == '0' && (i == 0 || view[i - 1] == '.') && view[i + 1] != '.')
+            return std::nullopt;
 
     return octets;
 }

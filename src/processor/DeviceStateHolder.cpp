@@ -3,14 +3,12 @@
 #include "core/ParameterTree.h"
 
 #include <cmath>
-#include <locale>
 
 namespace
 {
 const juce::Identifier deviceNodeType { "DEVICE" };
 const juce::Identifier deviceNameKey { "device_name" };
 const juce::Identifier autoConnectKey { "auto_connect" };
-
 
 // "SN" stands for itself; "word SN" (two parts) gives the second part; any other count
 // of parts, an empty text included, gives no unit. Quoted spaces stay inside a part.

@@ -105,7 +105,7 @@ public:
     juce::StringArray getUsbDeviceSerials() override { return {}; }
     bool isUsbConnected() override { return false; }
     bool hasUsbOpenFailed (const juce::String&) override { return false; }
-    void refreshUsbDevices() override {}
+    juce::StringArray refreshUsbDevices() override { return {}; }
     void restorePreviousDeviceState() override {}
     NetworkInfo& getNetworkInfo() override { return info; }
     void run() override {}

@@ -236,6 +236,20 @@ TEST_F (DeviceManagerTest, UpdatesWithoutAChangePostNothingAndDoNotRebuild)
     EXPECT_EQ (entryOf ("NET-1").ipAddress, "127.0.0.2");
 }
 
+// Each enumeration takes its turn under the process-wide hidapi lock, every second and
+// for every instance: the list shown is the one just stored for connecting.
+TEST_F (DeviceManagerTest, AnUpdateEnumeratesTheUsbUnitsOnce)
+{
+    unit.pauseWorker();
+    plugIn ("USB-1");
+
+    const auto before = tk4sim_enumerate_calls();
+    manager.update();
+
+    EXPECT_EQ (tk4sim_enumerate_calls() - before, 1);
+    EXPECT_TRUE (entryOf ("USB-1").onUsb);
+}
+
 TEST_F (DeviceManagerTest, ADiscoveredUnitWithoutAnIdNeverBecomesAnEntry)
 {
     unit.pauseWorker();

@@ -127,6 +127,7 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate (unsigned shor
 {
     const GlobalCall call;
     auto& sim = simulator();
+    ++sim.enumerateCalls;
     const std::lock_guard<std::mutex> lock (sim.mutex);
 
     hid_device_info* first = nullptr;

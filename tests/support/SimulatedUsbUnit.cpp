@@ -136,6 +136,7 @@ void tk4sim_set_write_stall (int unit, int milliseconds)
 int tk4sim_stalled_writes (void) { return simulator().stalledWrites.load(); }
 int tk4sim_overlapping_global_calls (void) { return simulator().overlappingGlobalCalls.load(); }
 int tk4sim_init_calls (void) { return simulator().initCalls.load(); }
+int tk4sim_enumerate_calls (void) { return simulator().enumerateCalls.load(); }
 
 void tk4sim_set_answer_mode (int unit, int mode, int delay_ms)
 {

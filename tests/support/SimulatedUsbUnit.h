@@ -70,9 +70,11 @@ int tk4sim_stalled_writes (void);
 
 // hidapi's initialisation, enumeration, open and error text share process-wide state
 // that the real library changes without a lock. These count the calls that overlapped
-// another such call (since the last reset) and hid_init calls (since the process began).
+// another such call (since the last reset), and hid_init and hid_enumerate calls (since the
+// process began).
 int tk4sim_overlapping_global_calls (void);
 int tk4sim_init_calls (void);
+int tk4sim_enumerate_calls (void);
 
 // Successful opens so far, and handles open now.
 int tk4sim_open_count (int unit);

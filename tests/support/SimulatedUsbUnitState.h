@@ -65,6 +65,7 @@ struct Simulator
     std::atomic<int> globalCallsInFlight { 0 };
     std::atomic<int> overlappingGlobalCalls { 0 };
     std::atomic<int> initCalls { 0 };
+    std::atomic<int> enumerateCalls { 0 };
     std::atomic<int> stalledWrites { 0 };
 };
 
