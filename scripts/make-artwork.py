@@ -11,8 +11,6 @@ import os
 import re
 import sys
 
-K = 0.5523  # cubic control distance of a quarter circle
-
 WHITE = "#ffffff"
 GREY = "#808080"
 GREEN = "#00ff00"

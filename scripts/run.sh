@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, installs the VST3 plug-in where Linux
-# hosts look for it (~/.vst3) and the standalone program where a user starts programs
-# (~/.local/bin, with a desktop entry), then starts the program.
+# Installs what is missing, builds the VST3 plug-in and the standalone program (not the
+# tests or benchmarks), installs the plug-in where Linux hosts look for it (~/.vst3) and
+# the program where a user starts programs (~/.local/bin, with a desktop entry), then
+# starts the program.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$repo"
@@ -9,7 +10,7 @@ cd "$repo"
 bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)"
+cmake --build build --parallel "$(nproc)" --target TolvaneTK4Control_VST3 TolvaneTK4Control_Standalone
 
 artefacts="build/TolvaneTK4Control_artefacts/Release"
 mkdir -p "$HOME/.vst3"

@@ -37,14 +37,13 @@ run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTK4_SANITIZE=address,undefined -
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 echo "== thread sanitizer: the link, the processor, the bundle end to end and the editor's GUI tests"
-# The programs that run our threads (labels link and core) and the end-to-end tests of
-# the built bundle; the preload probe only checks the test plumbing. Any report fails
+# The programs that run our threads (labels link and core), the end-to-end tests of the
+# built bundle (e2e) and the editor's GUI tests (gui), built by one target that collects
+# them by those labels; the preload probe only checks the test plumbing. Any report fails
 # the run; tsan.supp names only races inside the framework.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$repo/tests/support/tsan.supp"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK4_SANITIZE=thread -DTK4_BUILD_BENCHMARKS=OFF
-cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_tests vst3_network_e2e_tests vst3_usb_e2e_tests \
-    editor_toolkit_tests channel_page_tests editor_window_tests vst3_editor_tests tk4_screenshots \
-    settings_page_tests
+cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_e2e_gui_tests
 # The no-echo case depends on the unit's message reaching the parameter within the
 # link's 200 ms echo window, which the sanitizer's slowdown can exceed; it runs in the
 # other two builds.

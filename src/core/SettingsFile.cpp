@@ -158,22 +158,31 @@ bool isNestingWithin (const std::string& text, int maxDepth)
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
+std::optional<juce::MemoryBlock> readBytes (const juce::File& file, juce::int64 maxSize)
 {
     if (! file.existsAsFile())
-        return nullptr;
+        return std::nullopt;
 
     juce::FileInputStream in (file);
     if (! in.openedOk())
-        return nullptr;
+        return std::nullopt;
 
     // Read one byte past the limit, so that a file that grew since its size was asked
     // is still caught.
     juce::MemoryBlock bytes;
-    if (in.readIntoMemoryBlock (bytes, maxFileSize + 1) > (size_t) maxFileSize)
+    if (in.readIntoMemoryBlock (bytes, maxSize + 1) > (size_t) maxSize)
+        return std::nullopt;
+
+    return bytes;
+}
+
+std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
+{
+    const auto bytes = readBytes (file, maxFileSize);
+    if (! bytes)
         return nullptr;
 
-    return parseXml (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    return parseXml (juce::String::createStringFromData (bytes->getData(), (int) bytes->getSize()));
 }
 
 std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)

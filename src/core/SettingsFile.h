@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <optional>
 
 // Safe reading and exclusive writing of a small XML file that several instances and
 // processes share (settings.xml; preset files are read the same way).
@@ -17,6 +18,10 @@ constexpr int maxNestingDepth = 32;
 // too deeply nested, carries a document type declaration (whose entities the parser
 // would expand) or is not well-formed XML.
 std::unique_ptr<juce::XmlElement> readXml (const juce::File& file);
+
+// The file's bytes, or nothing when it is not a readable file or holds more than maxSize
+// bytes. Never reads more than one byte past maxSize, however large the file.
+std::optional<juce::MemoryBlock> readBytes (const juce::File& file, juce::int64 maxSize);
 
 // The program's folder under a per-user base folder (base / Halvorine_Audio /
 // Tolvane_TK4_Control), made with its parents when missing; invalid when base is.

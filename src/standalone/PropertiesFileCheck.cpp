@@ -1,52 +1,25 @@
 #include "standalone/PropertiesFileCheck.h"
 
+#include "core/SettingsFile.h"
+
 namespace PropertiesFileCheck
 {
-namespace
-{
-// The framework's file has the root and one level of values.
-constexpr int maximumDepth = 4;
-
-bool isShallow (const juce::String& text)
-{
-    int depth = 0;
-    const auto* p = text.getCharPointer().getAddress();
-    for (; *p != 0; ++p)
-    {
-        if (p[0] == '<')
-        {
-            if (p[1] == '/')
-                --depth;
-            else if (p[1] != '?' && p[1] != '!' && ++depth > maximumDepth)
-                return false;
-        }
-        else if (p[0] == '/' && p[1] == '>')
-        {
-            --depth;
-        }
-    }
-    return true;
-}
-} // namespace
-
 bool isReadable (const juce::File& file)
 {
     if (! file.exists())
         return true;
-    if (file.isDirectory() || file.getSize() > maximumSize)
+
+    // Nothing for a folder or a file over the limit.
+    const auto bytes = settings_file::readBytes (file, maximumSize);
+    if (! bytes)
         return false;
 
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || static_cast<juce::int64> (bytes.getSize()) > maximumSize)
-        return false;
-    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), static_cast<int> (bytes.getSize())))
-        return false;
-
-    const auto text = bytes.toString();
-    if (! isShallow (text))
+    const auto* data = static_cast<const char*> (bytes->getData());
+    const auto size = static_cast<int> (bytes->getSize());
+    if (! juce::CharPointer_UTF8::isValidString (data, size))
         return false;
 
-    const auto xml = juce::XmlDocument::parse (text);
+    const auto xml = settings_file::parseXml (juce::String::fromUTF8 (data, size));
     return xml != nullptr && xml->hasTagName ("PROPERTIES");
 }
 

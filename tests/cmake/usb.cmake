@@ -34,7 +34,7 @@ if(TK4_SANITIZE MATCHES "address")
 endif()
 add_test(NAME hid_preload_tests COMMAND tk4_hid_preload_probe)
 set_tests_properties(hid_preload_tests PROPERTIES
-    ENVIRONMENT "${_tk4_preload_env}" TIMEOUT 60 LABELS "link;usb")
+    ENVIRONMENT "${_tk4_preload_env}" TIMEOUT 60 LABELS "link;usb" TK4_TEST_PROGRAM tk4_hid_preload_probe)
 
 # The generated udev rule names the vendor ID that the build gives the code.
 add_test(NAME udev_rule_tests

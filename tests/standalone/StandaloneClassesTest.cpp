@@ -51,6 +51,8 @@ TEST (PropertiesFileCheck, AcceptsTheFrameworksFileAndRejectsDamagedOrHugeOnes)
         { "random bytes", random, false },
         { "binary layout", binaryMagic, false },
         { "deeply nested", text ("<PROPERTIES>" + juce::String::repeatedString ("<a>", 50000)), false },
+        { "processing instruction inside", text ("<PROPERTIES><?a?>b</PROPERTIES>"), false },
+        { "document type", text ("<!DOCTYPE PROPERTIES [<!ENTITY e \"x\">]><PROPERTIES/>"), false },
         { "over the size limit", text ("<PROPERTIES><VALUE name=\"filterState\" val=\""
                                        + juce::String::repeatedString ("A", static_cast<int> (PropertiesFileCheck::maximumSize))
                                        + "\"/></PROPERTIES>"), false },
