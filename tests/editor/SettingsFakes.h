@@ -9,6 +9,7 @@
 #include "link/NetworkControl.h"
 #include "processor/DeviceStateHolder.h"
 #include "support/MessagePump.h"
+#include "support/QueuedCommands.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -122,17 +123,7 @@ public:
     }
 
     // Empties the queue and returns what it held, oldest first.
-    std::vector<Command> takePosted()
-    {
-        std::vector<Command> posted;
-        auto& deque = queue.getDeque();
-        while (deque.size() != 0)
-        {
-            posted.push_back (deque.front());
-            deque.pop();
-        }
-        return posted;
-    }
+    std::vector<Command> takePosted() { return takeQueued (queue); }
 
     CommandQueue queue;
     FakeNetworkControl network;

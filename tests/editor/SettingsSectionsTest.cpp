@@ -63,7 +63,7 @@ TEST_F (HardwareTest, BrightnessAndRestoreArePosted)
     }
 
     section.getRestoreButton().triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return link.queue.getDeque().size() != 0; }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! link.queue.isEmpty(); }));
     const auto posted = link.takePosted();
     EXPECT_EQ (posted[0].type, CommandType::RestoreDeviceState);
     EXPECT_EQ (posted[0].controlIndex, 0);
