@@ -1,5 +1,6 @@
 // The hardware and network sections of the settings page against a fake link: what
 // they show of the unit's report, what they post, and the checks on what the user types.
+#include "editor/Dialogs.h"
 #include "editor/HardwareSettings.h"
 #include "editor/NetworkSettings.h"
 #include "editor/SettingsFakes.h"
