@@ -15,33 +15,9 @@
 #include <ctime>
 #include <vector>
 
-namespace juce
-{
-// JUCE's Linux message loop step; blocks until a message or an event arrives.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// Runs the message loop as a host's does: asleep until something arrives (a timer's
-// message, an X event), so that only the work of the components is measured.
-void runQuietly (int milliseconds)
-{
-    struct Stop : juce::Timer
-    {
-        bool due = false;
-        void timerCallback() override
-        {
-            due = true;
-            stopTimer();
-        }
-    } stop;
-    stop.startTimer (milliseconds);
-    while (! stop.due)
-        juce::dispatchNextMessageOnSystemQueue (false);
-}
 
 // The window that holds the editor; it counts the paints that reach the screen. Its
 // paintOverChildren runs after every child of a painted area has drawn.
@@ -170,7 +146,7 @@ void BM_EditorIdle (benchmark::State& state)
 
     const auto measureSpell = [spellMs] {
         const auto before = threadCpuSeconds();
-        runQuietly (spellMs);
+        testing_support::runMessageLoopFor (spellMs);
         return threadCpuSeconds() - before;
     };
 
@@ -183,12 +159,12 @@ void BM_EditorIdle (benchmark::State& state)
             window.setBounds (0, 0, AudioPluginAudioProcessorEditor::baseWidth, AudioPluginAudioProcessorEditor::baseHeight);
             window.addToDesktop (0);
             window.setVisible (true);
-            runQuietly (1500);
+            testing_support::runMessageLoopFor (1500);
             emptyWindow = measureSpell();
         }
 
         ShownEditor shown (processor);
-        runQuietly (1500); // the opening's posted updates and first ticks
+        testing_support::runMessageLoopFor (1500); // the opening's posted updates and first ticks
         const auto paintsBefore = shown.window.paints;
         const auto withEditor = measureSpell();
 

@@ -4,7 +4,9 @@
 // the user's settings (network discovery, say) never change what is measured.
 #include "processor/PluginProcessor.h"
 #include "link/NetworkDiscovery.h"
+#include "support/MessagePump.h"
 #include "support/ScopedHome.h"
+#include "support/WaitUntil.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,12 +28,6 @@
 #ifdef TK4_HAVE_SIMULATED_USB_UNIT
 #include "support/SimulatedUsbUnit.h"
 #endif
-
-namespace juce
-{
-// JUCE's Linux message loop step, as the framework's own plug-in clients use it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -60,23 +56,14 @@ double residentBytes()
     return static_cast<double> (resident) * static_cast<double> (::sysconf (_SC_PAGESIZE));
 }
 
-// Runs the message loop as a host does, blocking between messages, until the time is up
-// (the instances' own one-second timers keep it waking).
-void runMessageLoopFor (std::chrono::milliseconds duration)
-{
-    const auto end = Clock::now() + duration;
-    while (Clock::now() < end)
-        juce::dispatchNextMessageOnSystemQueue (false);
-}
-
 // After a second of start-up, the CPU time of the whole process over 10 s of the host's
 // message loop, as a share of one core.
 void measureIdleCpu (benchmark::State& state, size_t instanceCount)
 {
-    runMessageLoopFor (std::chrono::milliseconds (1000));
+    testing_support::runMessageLoopFor (1000);
     const auto cpuBefore = cpuSeconds();
     const auto wallBefore = Clock::now();
-    runMessageLoopFor (std::chrono::seconds (10));
+    testing_support::runMessageLoopFor (10000);
     const auto wall = std::chrono::duration<double> (Clock::now() - wallBefore).count();
     const auto share = (cpuSeconds() - cpuBefore) / wall;
 
@@ -85,6 +72,7 @@ void measureIdleCpu (benchmark::State& state, size_t instanceCount)
     state.counters["share_per_instance"] = share / static_cast<double> (instanceCount);
 }
 
+// For the waits that are timed: a sleeping poll would add its own lateness.
 template <typename Condition>
 bool spinUntil (Condition condition, std::chrono::milliseconds limit)
 {
@@ -127,6 +115,25 @@ void measureChangeLatency (benchmark::State& state, Change change, Arrived arriv
     state.counters["p99_us"] = percentile (microseconds, 0.99);
 }
 
+// The process-wide table of discovered units emptied and every simulated USB unit
+// unplugged, when a benchmark starts and when it ends, however it ends. Declared before
+// the processor, so that the processor is gone by then.
+struct FreshUnitTables
+{
+    FreshUnitTables() { reset(); }
+    ~FreshUnitTables() { reset(); }
+    FreshUnitTables (const FreshUnitTables&) = delete;
+    FreshUnitTables& operator= (const FreshUnitTables&) = delete;
+
+    static void reset()
+    {
+        NetworkDiscovery::discoveredDevices().clear();
+#ifdef TK4_HAVE_SIMULATED_USB_UNIT
+        tk4sim_reset();
+#endif
+    }
+};
+
 #ifdef TK4_HAVE_SIMULATED_NETWORK_UNIT
 // The product's port 5000 is fixed: the benchmarks that need it skip themselves
 // outside a network namespace of their own.
@@ -143,9 +150,9 @@ bool connectToNetworkUnit (AudioPluginAudioProcessor& processor, testing_support
     NetworkDiscovery::discoveredDevices().set (id, { "127.0.0.1", id, seenDevice });
     processor.getRemoteControl().getCommandQueue().postConnectNetworkDevice (id);
     processor.getRemoteControl().getCommandQueue().post ({ CommandType::SendFullState });
-    return spinUntil ([&] { return processor.getRemoteControl().getNetworkControl().isConnected()
-                                   && processor.getRemoteControl().getCommandQueue().isEmpty(); },
-                      std::chrono::seconds (15))
+    return testing_support::waitUntil ([&] { return processor.getRemoteControl().getNetworkControl().isConnected()
+                                                    && processor.getRemoteControl().getCommandQueue().isEmpty(); },
+                                       15000)
         && unit.waitForDatagram ([] (const auto& d) { return d.bytes.size() == 78; }, 2000);
 }
 #endif
@@ -158,7 +165,7 @@ int connectToUsbUnit (AudioPluginAudioProcessor& processor, const char* serial)
     auto& link = processor.getRemoteControl();
     link.refreshUsbDevices();
     link.getCommandQueue().postConnectUsb (serial);
-    return spinUntil ([&] { return link.isUsbConnected() && link.getCommandQueue().isEmpty(); }, std::chrono::seconds (5)) ? unit : -1;
+    return testing_support::waitUntil ([&] { return link.isUsbConnected() && link.getCommandQueue().isEmpty(); }, 5000) ? unit : -1;
 }
 #endif
 } // namespace
@@ -176,10 +183,10 @@ static void BM_ParameterToUnitLatency (benchmark::State& state)
     if (! isListening (state, unit))
         return;
 
+    FreshUnitTables tables;
     AudioPluginAudioProcessor processor;
     if (! connectToNetworkUnit (processor, unit, "BENCH"))
     {
-        NetworkDiscovery::discoveredDevices().clear();
         state.SkipWithError ("the processor did not connect to the simulated unit");
         return;
     }
@@ -202,7 +209,6 @@ static void BM_ParameterToUnitLatency (benchmark::State& state)
                     arrivedAt = d.time;
             return true;
         });
-    NetworkDiscovery::discoveredDevices().clear();
 }
 BENCHMARK (BM_ParameterToUnitLatency)->UseManualTime()->Iterations (2000)->Unit (benchmark::kMicrosecond);
 
@@ -216,6 +222,7 @@ static void BM_IdleCpuOfEightInstancesOnTheNetwork (benchmark::State& state)
     if (! isListening (state, unit))
         return;
 
+    FreshUnitTables tables;
     for (auto _ : state)
     {
         std::vector<std::unique_ptr<AudioPluginAudioProcessor>> instances;
@@ -225,12 +232,11 @@ static void BM_IdleCpuOfEightInstancesOnTheNetwork (benchmark::State& state)
             if (! connectToNetworkUnit (*instances.back(), unit, "BENCH"))
             {
                 state.SkipWithError ("an instance did not connect to the simulated unit");
-                break;
+                return;
             }
         }
         measureIdleCpu (state, instances.size());
     }
-    NetworkDiscovery::discoveredDevices().clear();
 }
 BENCHMARK (BM_IdleCpuOfEightInstancesOnTheNetwork)->UseManualTime()->Iterations (1)->Unit (benchmark::kSecond);
 #endif
@@ -242,7 +248,7 @@ static void BM_ParameterToUsbUnitLatency (benchmark::State& state)
 {
     testing_support::ScopedHome home;
     juce::ScopedJuceInitialiser_GUI juce;
-    tk4sim_reset();
+    FreshUnitTables tables;
     AudioPluginAudioProcessor processor;
     const auto unit = connectToUsbUnit (processor, "BENCH-USB");
     if (unit < 0)
@@ -273,7 +279,6 @@ static void BM_ParameterToUsbUnitLatency (benchmark::State& state)
             arrivedAt = Clock::time_point (std::chrono::nanoseconds (tk4sim_get_report_time_ns (unit, reportsBefore)));
             return arrived;
         });
-    tk4sim_reset();
 }
 BENCHMARK (BM_ParameterToUsbUnitLatency)->UseManualTime()->Iterations (2000)->Unit (benchmark::kMicrosecond);
 #endif
@@ -282,13 +287,15 @@ BENCHMARK (BM_ParameterToUsbUnitLatency)->UseManualTime()->Iterations (2000)->Un
 // 10,000 automated changes of one control made back to back on one thread, as dense
 // automation does, with the unit on the network (argument 0) or on USB (1). Reported:
 // how many changes waited at most at once (the queue's peak; its memory is fixed), how
-// many messages the unit got, and whether the last one carried the last value.
+// many messages the unit got, and whether the last one carried the last value. Reading
+// the queue's fill takes a lock and 35 loads, so the peak comes from an untimed burst
+// of its own before the timed one.
 static void BM_BurstOfTenThousandChanges (benchmark::State& state)
 {
     const auto overUsb = state.range (0) == 1;
     testing_support::ScopedHome home;
     juce::ScopedJuceInitialiser_GUI juce;
-    tk4sim_reset();
+    FreshUnitTables tables;
     testing_support::SimulatedNetworkUnit networkUnit;
     AudioPluginAudioProcessor processor;
     auto& queue = processor.getRemoteControl().getCommandQueue();
@@ -303,23 +310,40 @@ static void BM_BurstOfTenThousandChanges (benchmark::State& state)
     constexpr int changes = 10000;
     constexpr std::uint8_t lastStep = 40; // +10 dB, which no earlier change of the burst has
 
-    for (auto _ : state)
+    const auto messageCount = [&] { return overUsb ? tk4sim_report_count (usbUnit) : static_cast<int> (networkUnit.countDatagrams()); };
+    // The control back at 0 dB, everything sent and nothing recorded yet.
+    const auto startAtZero = [&]
     {
         networkUnit.clearDatagrams();
         if (overUsb)
             tk4sim_clear_reports (usbUnit);
         parameter->setValueNotifyingHost (0.0f);
-        spinUntil ([&] { return queue.isEmpty(); }, std::chrono::seconds (1));
-        const auto messagesBefore = overUsb ? tk4sim_report_count (usbUnit) : static_cast<int> (networkUnit.countDatagrams());
-
-        size_t peakWaiting = 0;
-        const auto start = Clock::now();
+        testing_support::waitUntil ([&] { return queue.isEmpty(); }, 1000, 1);
+    };
+    // The burst; afterEachChange runs after each change.
+    const auto postBurst = [&] (auto afterEachChange)
+    {
         for (int i = 0; i < changes; ++i)
         {
             const auto step = i == changes - 1 ? lastStep : static_cast<std::uint8_t> (1 + i % 38);
             parameter->setValueNotifyingHost (static_cast<float> (step) / 40.0f);
-            peakWaiting = std::max (peakWaiting, static_cast<size_t> (queue.getPendingParameterChanges()) + queue.getDeque().size());
+            afterEachChange();
         }
+    };
+
+    for (auto _ : state)
+    {
+        startAtZero();
+        size_t peakWaiting = 0;
+        postBurst ([&] { peakWaiting = std::max (peakWaiting, static_cast<size_t> (queue.getPendingParameterChanges()) + queue.getDeque().size()); });
+        if (! overUsb)
+            networkUnit.waitForDatagram ({ 3, lastStep }, 5000);
+        testing_support::waitUntil ([&] { return queue.isEmpty(); }, 5000, 1);
+
+        startAtZero();
+        const auto messagesBefore = messageCount();
+        const auto start = Clock::now();
+        postBurst ([] {});
         const auto posted = Clock::now();
 
         bool lastIsFinal = false;
@@ -337,7 +361,7 @@ static void BM_BurstOfTenThousandChanges (benchmark::State& state)
             lastIsFinal = ! datagrams.empty() && datagrams.back().bytes == testing_support::SimulatedNetworkUnit::Bytes { 3, lastStep };
         }
         const auto settled = Clock::now();
-        const auto messages = (overUsb ? tk4sim_report_count (usbUnit) : static_cast<int> (networkUnit.countDatagrams())) - messagesBefore;
+        const auto messages = messageCount() - messagesBefore;
 
         state.SetIterationTime (std::chrono::duration<double> (settled - start).count());
         state.counters["post_ns_per_change"] = std::chrono::duration<double, std::nano> (posted - start).count() / changes;
@@ -347,8 +371,6 @@ static void BM_BurstOfTenThousandChanges (benchmark::State& state)
         state.counters["messages_to_unit"] = messages;
         state.counters["last_is_final"] = lastIsFinal ? 1 : 0;
     }
-    NetworkDiscovery::discoveredDevices().clear();
-    tk4sim_reset();
 }
 BENCHMARK (BM_BurstOfTenThousandChanges)->Arg (0)->Arg (1)->UseManualTime()->Iterations (5)->Unit (benchmark::kMillisecond);
 #endif
@@ -406,7 +428,7 @@ static void BM_ResidentMemoryPerInstance (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     constexpr int count = 16;
     AudioPluginAudioProcessor first;
-    runMessageLoopFor (std::chrono::milliseconds (200));
+    testing_support::runMessageLoopFor (200);
 
     for (auto _ : state)
     {
@@ -414,7 +436,7 @@ static void BM_ResidentMemoryPerInstance (benchmark::State& state)
         std::vector<std::unique_ptr<AudioPluginAudioProcessor>> instances;
         for (int i = 0; i < count; ++i)
             instances.push_back (std::make_unique<AudioPluginAudioProcessor>());
-        runMessageLoopFor (std::chrono::milliseconds (1500)); // every timer and thread has run
+        testing_support::runMessageLoopFor (1500); // every timer and thread has run
         state.counters["kib_per_instance"] = (residentBytes() - before) / count / 1024.0;
     }
 }

@@ -1,10 +1,10 @@
 # The editor window on a real processor, with fakes of the link and the device manager
 # for the status timer; GUI initialised, run under Xvfb in CI.
 tk4_add_test(editor_window_tests
-    SOURCES ${CMAKE_SOURCE_DIR}/tests/editor/EditorWindowTest.cpp
+    SOURCES editor/EditorWindowTest.cpp
     LABELS gui)
 
 # The editor of the built bundle, through JUCE's VST3 hosting, with the simulated USB unit
 # preloaded in place of hidapi (as vst3_usb_e2e_tests) and in a network namespace of its
 # own. The about-box case clicks with xdotool on the test's display.
-tk4_add_preloaded_host_test(vst3_editor_tests ${CMAKE_SOURCE_DIR}/tests/host/EditorHostTest.cpp TK4USB0002 "host;gui")
+tk4_add_preloaded_host_test(vst3_editor_tests host/EditorHostTest.cpp TK4USB0002 "host;gui")

@@ -2,7 +2,7 @@
 # sockets. Both bind the unit's fixed port 5000, hence a network namespace each.
 
 # Plain C++ and POSIX only: programs built against another JUCE configuration link it too.
-add_library(tk4_sim_network_unit STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/SimulatedNetworkUnit.cpp)
+add_library(tk4_sim_network_unit STATIC support/SimulatedNetworkUnit.cpp)
 target_include_directories(tk4_sim_network_unit PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tk4_sim_network_unit PUBLIC Threads::Threads)
 target_compile_definitions(tk4_sim_network_unit INTERFACE TK4_HAVE_SIMULATED_NETWORK_UNIT=1)

@@ -2,7 +2,7 @@
 # editor posts (brightness, restore of the unit's state, network settings). Linked with
 # the shared code and the simulated unit in place of hidapi.
 tk4_add_test(processor_usb_e2e_tests
-    SOURCES ${CMAKE_SOURCE_DIR}/tests/processor/ProcessorUsbE2eTest.cpp
+    SOURCES processor/ProcessorUsbE2eTest.cpp
     LIBRARIES tk4_fake_hidapi
     LABELS core link e2e)
 
@@ -11,7 +11,7 @@ tk4_add_test(processor_usb_e2e_tests
 # replace the same functions, so only the plain builds have it.
 if(NOT TK4_SANITIZE)
     tk4_add_test(realtime_parameter_path_tests
-        SOURCES ${CMAKE_SOURCE_DIR}/tests/processor/RealtimeParameterPathTest.cpp
+        SOURCES processor/RealtimeParameterPathTest.cpp
         LIBRARIES tk4_fake_hidapi ${CMAKE_DL_LIBS}
         LABELS core link)
 endif()

@@ -1,20 +1,17 @@
 # The standalone program. Its classes are tested in-process under xvfb-run; the built
 # program itself is run under X servers that its test starts (with openbox and without
 # a window manager) and driven with xdotool, as a user would.
-set(TK4_STANDALONE_TEST_DIR ${CMAKE_CURRENT_LIST_DIR}/../standalone)
-
-add_executable(standalone_class_tests ${TK4_STANDALONE_TEST_DIR}/StandaloneClassesTest.cpp)
+add_executable(standalone_class_tests standalone/StandaloneClassesTest.cpp)
 target_link_libraries(standalone_class_tests PRIVATE tk4_standalone_app tk4_test_main)
 add_test(NAME standalone_class_tests
     COMMAND xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" $<TARGET_FILE:standalone_class_tests>)
 set_tests_properties(standalone_class_tests PROPERTIES TIMEOUT 600 LABELS standalone)
 
 add_executable(standalone_program_tests
-    ${TK4_STANDALONE_TEST_DIR}/StandaloneProgramTest.cpp
-    ${TK4_STANDALONE_TEST_DIR}/XvfbScreen.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/TestProcess.cpp)
+    standalone/StandaloneProgramTest.cpp
+    standalone/XvfbScreen.cpp
+    support/TestProcess.cpp)
 target_link_libraries(standalone_program_tests PRIVATE tk4_test_main)
-target_include_directories(standalone_program_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_compile_definitions(standalone_program_tests PRIVATE
     TK4_STANDALONE_PROGRAM="$<TARGET_FILE:TolvaneTK4Control_Standalone>")
 add_dependencies(standalone_program_tests TolvaneTK4Control_Standalone)

@@ -1,30 +1,28 @@
 # The unit protocol, the USB HID device and the simulated USB unit.
-get_filename_component(TK4_TESTS_DIR ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
-
 # Simulated units behind hidapi's C interface. Linked ahead of the shared code it stands
 # in for libhidapi-hidraw; preloaded (LD_PRELOAD) it does the same for an unmodified
 # program. Plain C++ and threads only, so it never brings a second JUCE along.
 add_library(tk4_fake_hidapi SHARED
-    ${TK4_TESTS_DIR}/support/FakeHidapi.cpp
-    ${TK4_TESTS_DIR}/support/SimulatedUsbUnit.cpp)
-target_include_directories(tk4_fake_hidapi PUBLIC ${TK4_TESTS_DIR} PRIVATE ${HIDAPI_INCLUDE_DIRS})
+    support/FakeHidapi.cpp
+    support/SimulatedUsbUnit.cpp)
+target_include_directories(tk4_fake_hidapi PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${HIDAPI_INCLUDE_DIRS})
 target_link_libraries(tk4_fake_hidapi PRIVATE Threads::Threads)
 set_target_properties(tk4_fake_hidapi PROPERTIES CXX_VISIBILITY_PRESET default)
 
 tk4_add_test(unit_protocol_tests
     SOURCES
-        ${TK4_TESTS_DIR}/link/UnitProtocolTest.cpp
-        ${TK4_TESTS_DIR}/link/NetworkInfoTest.cpp
+        link/UnitProtocolTest.cpp
+        link/NetworkInfoTest.cpp
     LABELS link)
 
 tk4_add_test(hid_device_tests
-    SOURCES ${TK4_TESTS_DIR}/link/HidDeviceTest.cpp
+    SOURCES link/HidDeviceTest.cpp
     LIBRARIES tk4_fake_hidapi
     LABELS link usb)
 
 # A program linked with the real libhidapi-hidraw, run with the simulated unit preloaded:
 # it must see the units named in the environment and reach the control functions.
-add_executable(tk4_hid_preload_probe ${TK4_TESTS_DIR}/link/HidPreloadProbe.cpp)
+add_executable(tk4_hid_preload_probe link/HidPreloadProbe.cpp)
 target_link_libraries(tk4_hid_preload_probe PRIVATE PkgConfig::HIDAPI ${CMAKE_DL_LIBS})
 add_dependencies(tk4_hid_preload_probe tk4_fake_hidapi)
 set(_tk4_preload_env "LD_PRELOAD=$<TARGET_FILE:tk4_fake_hidapi>" "TK4SIM_UNITS=SIM-A,SIM-B")

@@ -1,4 +1,5 @@
 #include "editor/ArtworkTable.h"
+#include "editor/widgets/Artwork.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ int paintPictures (juce::Graphics& g, int top, float scale, int sheetWidth, bool
                 paintButtonBody (cg, { 0.0f, 0.0f, (float) entry.width, (float) entry.height });
 
             juce::DrawableButton button (entry.resource, artwork_table::styleFor (entry.placement));
-            const auto picture = artwork_table::createDrawable (entry.resource);
+            const auto picture = makeArtwork (entry.resource);
             button.setImages (picture.get());
             button.setSize (entry.width, entry.height);
             if (auto* shown = button.getCurrentImage())

@@ -84,15 +84,6 @@ inline const std::vector<Entry>& entries()
     return table;
 }
 
-inline std::unique_ptr<juce::Drawable> createDrawable (const char* resource)
-{
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (resource, size);
-    if (data == nullptr)
-        return {};
-    return juce::Drawable::createFromImageData (data, (size_t) size);
-}
-
 inline juce::DrawableButton::ButtonStyle styleFor (Placement placement)
 {
     switch (placement)

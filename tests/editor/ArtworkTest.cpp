@@ -1,4 +1,6 @@
 #include "editor/ArtworkTable.h"
+#include "editor/widgets/Artwork.h"
+#include "support/ComponentImage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +13,7 @@ using artwork_table::Placement;
 
 juce::Image render (const juce::Drawable& drawable, int width, int height)
 {
-    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    drawable.draw (g, 1.0f);
-    return image;
+    return testing_support::renderPainting (width, height, [&] (juce::Graphics& g) { drawable.draw (g, 1.0f); });
 }
 
 // An opaque pixel not blended with a neighbouring colour: no opaque neighbour of
@@ -77,7 +76,7 @@ class ArtworkTest : public ::testing::TestWithParam<Entry>
 
 TEST_P (ArtworkTest, ExistsAndParses)
 {
-    const auto picture = artwork_table::createDrawable (GetParam().resource);
+    const auto picture = makeArtwork (GetParam().resource);
     ASSERT_NE (picture, nullptr);
     EXPECT_FALSE (picture->getDrawableBounds().isEmpty());
 }
@@ -85,7 +84,7 @@ TEST_P (ArtworkTest, ExistsAndParses)
 TEST_P (ArtworkTest, FitsItsButtonUnscaledAndOnThePixelGrid)
 {
     const auto& entry = GetParam();
-    const auto picture = artwork_table::createDrawable (entry.resource);
+    const auto picture = makeArtwork (entry.resource);
     ASSERT_NE (picture, nullptr);
 
     juce::AffineTransform transform;
@@ -107,7 +106,7 @@ TEST_P (ArtworkTest, FitsItsButtonUnscaledAndOnThePixelGrid)
 TEST_P (ArtworkTest, OpaquePixelsKeepTheHouseColours)
 {
     const auto& entry = GetParam();
-    const auto picture = artwork_table::createDrawable (entry.resource);
+    const auto picture = makeArtwork (entry.resource);
     ASSERT_NE (picture, nullptr);
     const auto image = render (*picture, entry.width, entry.height);
 
@@ -150,7 +149,7 @@ TEST (SwitchArtwork, DotSidesAndHoverBody)
     };
     for (const auto& c : cases)
     {
-        const auto image = render (*artwork_table::createDrawable (c.resource), 50, 25);
+        const auto image = render (*makeArtwork (c.resource), 50, 25);
         // Above the accent slot, so only the dot or the body shows there.
         const auto left = image.getPixelAt (13, 8).getARGB(), right = image.getPixelAt (36, 8).getARGB();
         EXPECT_EQ (c.on ? right : left, artwork_table::white) << c.resource;

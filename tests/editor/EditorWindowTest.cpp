@@ -3,6 +3,7 @@
 #include "editor/AboutBox.h"
 #include "editor/AudioPluginAudioProcessorEditor.h"
 #include "editor/ComponentSearch.h"
+#include "editor/Dialogs.h"
 #include "editor/HardwareSettings.h"
 #include "editor/NetworkSettings.h"
 #include "editor/PresetPanel.h"
@@ -389,16 +390,7 @@ TEST_F (EditorWindow, EveryDialogClosesWithTheEditor)
         { "Preset Not Saved",
           [this] {
               presetStrip (true).savePresetAs (presetStrip (false).getPresetBox());
-              juce::FileChooserDialogBox* chooser = nullptr;
-              ASSERT_TRUE (pumpUntil ([&] {
-                  return (chooser = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent())) != nullptr;
-              }, 10000));
-              // A name the store refuses.
-              testing_support::findDescendant<juce::FileBrowserComponent> (*chooser, [] (auto&) { return true; })
-                  ->setFileName ("bad\x01name");
-              testing_support::findDescendant<juce::TextButton> (*chooser, [] (juce::TextButton& b) {
-                  return b.getButtonText() == "Save";
-              })->triggerClick();
+              ASSERT_TRUE (testing_support::answerSaveDialog ("bad\x01name")); // a name the store refuses
           } },
         { "Tolvane TK4 Control 1.0.3", [this] { findNamed<juce::Button> (*editor, "settingsButton")->triggerClick(); } },
     };

@@ -1,4 +1,5 @@
 #include "editor/ComponentSearch.h"
+#include "editor/Dialogs.h"
 #include "editor/PresetPanel.h"
 #include "support/LinkUnderTest.h"
 #include "support/MessagePump.h"
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+using testing_support::answerSaveDialog;
 using testing_support::findDescendant;
 using testing_support::LinkUnderTest;
 using testing_support::ofType;
@@ -95,23 +97,6 @@ protected:
     }
 
     size_t fullStatesPosted() { return ofType (link.takeQueued(), CommandType::SendFullState).size(); }
-
-    // Answers the save dialog as a user would: types the name and presses "Save", or
-    // presses "Cancel" when there is no name.
-    bool answerSaveDialog (const juce::String& typed)
-    {
-        juce::FileChooserDialogBox* dialog = nullptr;
-        if (! pumpUntil ([&] { return (dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent())) != nullptr; }, 10000))
-            return false;
-        if (typed.isNotEmpty())
-            findDescendant<juce::FileBrowserComponent> (*dialog, [] (auto&) { return true; })->setFileName (typed);
-        const auto verb = typed.isNotEmpty() ? "Save" : "Cancel";
-        findDescendant<juce::TextButton> (*dialog, [verb] (juce::TextButton& b) { return b.getButtonText() == verb; })->triggerClick();
-        // A failed save's message box may be modal by then: wait for the dialog only.
-        const juce::Component::SafePointer<juce::Component> shownDialog (dialog);
-        return pumpUntil ([&] { return shownDialog == nullptr || ! shownDialog->isCurrentlyModal(); }, 10000)
-               && runPostedCalls();
-    }
 
     LinkUnderTest link;
     PresetStore other { state() };
@@ -273,9 +258,8 @@ TEST_F (PresetPanelTest, FailedSaveShowsAMessageNamingThePresetAndTheReason)
         EXPECT_EQ (left.getPresetStore().getCurrentPresetName(), juce::String());
         EXPECT_EQ (shown (left), "Alpha");
 
-        auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-        ASSERT_NE (alert, nullptr);
-        alert->exitModalState (0);
+        ASSERT_NE (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()), nullptr);
+        testing_support::closeAlertWindows();
         ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
         ASSERT_TRUE (runPostedCalls());
     }

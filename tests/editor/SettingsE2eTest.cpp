@@ -2,7 +2,6 @@
 // link: simulated USB units behind hidapi's C interface and a simulated network unit on
 // port 5000. What the user does in them reaches the unit, and what the unit reports
 // shows in them.
-#include "core/ParameterModel.h"
 #include "editor/DeviceComboBoxManager.h"
 #include "editor/HardwareSettings.h"
 #include "editor/NetworkSettings.h"
@@ -22,11 +21,6 @@ namespace
 using Bytes = std::vector<std::uint8_t>;
 constexpr const char* usbSerial = "TK4-SET-USB";
 constexpr const char* networkUnitId = "TK4-SET-NET";
-
-bool isSwitch (const std::string& id)
-{
-    return id.find ("button") != std::string::npos || id.find ("switch") != std::string::npos;
-}
 
 class SettingsE2e : public ::testing::Test
 {
@@ -51,11 +45,7 @@ protected:
     int plugInUsbUnit()
     {
         const auto unit = tk4sim_add_unit (usbSerial, TK4SIM_DEFAULT_PRODUCT_ID);
-        unitState.assign (61, 0);
-        for (const auto& [index, id] : processor->getControlIndexToParameterId())
-            unitState[(size_t) index] = (std::uint8_t) (isSwitch (id) ? (index % 2) * 40 : (index * 7 + 3) % 41);
-        unitState[34] = 2; // Mid Side
-        unitState[37] = 200;
+        unitState = testing_support::unitStateUnlikeTheDefaults (processor->getControlIndexToParameterId(), 200);
         tk4sim_set_state (unit, unitState.data());
         tk4sim_set_version (unit, 1, 0, 2);
         return unit;
@@ -71,16 +61,8 @@ protected:
         ADD_FAILURE() << "no item " << text;
     }
 
-    bool parametersMatch (const Bytes& state)
-    {
-        auto& parameters = processor->getParameterState();
-        for (const auto& [index, id] : processor->getControlIndexToParameterId())
-            if (findParameterInfo (id)->converter->toDevice (parameters.getRawParameterValue (id)->load()) != state[(size_t) index])
-                return false;
-        return true;
-    }
-
-    bool queueDrained() { return link().getCommandQueue().getDeque().size() == 0; }
+    bool parametersMatch (const Bytes& state) { return testing_support::parametersMatch (*processor, state); }
+    bool queueDrained() { return link().getCommandQueue().isEmpty(); }
     IRemoteControl& link() { return processor->getRemoteControl(); }
     IDeviceManager& manager() { return processor->getDeviceManager(); }
     DeviceStateHolder& holder() { return processor->getDeviceStateHolder(); }

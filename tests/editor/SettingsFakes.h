@@ -9,6 +9,7 @@
 #include "link/NetworkControl.h"
 #include "processor/DeviceStateHolder.h"
 #include "support/MessagePump.h"
+#include "support/QueuedCommands.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -122,17 +123,7 @@ public:
     }
 
     // Empties the queue and returns what it held, oldest first.
-    std::vector<Command> takePosted()
-    {
-        std::vector<Command> posted;
-        auto& deque = queue.getDeque();
-        while (deque.size() != 0)
-        {
-            posted.push_back (deque.front());
-            deque.pop();
-        }
-        return posted;
-    }
+    std::vector<Command> takePosted() { return takeQueued (queue); }
 
     CommandQueue queue;
     FakeNetworkControl network;
@@ -196,39 +187,5 @@ inline std::shared_ptr<int> countRepaints (juce::Component& component)
     component.setCachedComponentImage (new Counter (count));
     *count = 0;
     return count;
-}
-
-// The application's alert windows that are open now (or closed and not yet deleted).
-inline std::vector<juce::AlertWindow*> openAlertWindows()
-{
-    std::vector<juce::AlertWindow*> found;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
-            found.push_back (alert);
-    return found;
-}
-
-struct ShownAlert
-{
-    juce::String title;
-    juce::String message;
-};
-
-// Closes every open alert window with the given button result, after the message loop
-// has run their callbacks, and returns what they said.
-inline std::vector<ShownAlert> closeAlertWindows (int result = 0)
-{
-    std::vector<ShownAlert> shown;
-    for (auto* alert : openAlertWindows())
-    {
-        const auto title = alert->getName();
-        // The window describes itself as its title, ". " and its message.
-        shown.push_back ({ title, alert->getDescription().fromFirstOccurrenceOf (title + ". ", false, false) });
-        alert->exitModalState (result);
-    }
-    // Their callbacks run before the windows are deleted.
-    pumpUntil ([] { return openAlertWindows().empty(); });
-    return shown;
 }
 } // namespace testing_support

@@ -1,5 +1,6 @@
 // The hardware and network sections of the settings page against a fake link: what
 // they show of the unit's report, what they post, and the checks on what the user types.
+#include "editor/Dialogs.h"
 #include "editor/HardwareSettings.h"
 #include "editor/NetworkSettings.h"
 #include "editor/SettingsFakes.h"
@@ -63,7 +64,7 @@ TEST_F (HardwareTest, BrightnessAndRestoreArePosted)
     }
 
     section.getRestoreButton().triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return link.queue.getDeque().size() != 0; }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! link.queue.isEmpty(); }));
     const auto posted = link.takePosted();
     EXPECT_EQ (posted[0].type, CommandType::RestoreDeviceState);
     EXPECT_EQ (posted[0].controlIndex, 0);

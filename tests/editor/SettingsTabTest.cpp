@@ -1,6 +1,7 @@
 // The tab container and the settings page against a fake link: one network search per
 // visit of the page, and the network switch's confirmation, which closes with the page.
 #include "editor/CustomTabbedComponent.h"
+#include "editor/Dialogs.h"
 #include "editor/SettingsFakes.h"
 #include "editor/SettingsTab.h"
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <dlfcn.h>
 #include <thread>
 
 using namespace testing_support;
@@ -107,16 +106,6 @@ private:
     std::thread audio, automation;
 };
 
-struct SimulatedUnit
-{
-    template <typename F>
-    static F* find (const char* name) { return reinterpret_cast<F*> (::dlsym (RTLD_DEFAULT, name)); }
-
-    int (*findUnit) (const char*) = find<int (const char*)> ("tk4sim_find_unit");
-    int (*isOpen) (int) = find<int (int)> ("tk4sim_is_open");
-    void (*replug) (int) = find<void (int)> ("tk4sim_replug");
-};
-
 class EditorInHost : public ::testing::Test
 {
 protected:
@@ -150,8 +139,8 @@ TEST_F (EditorInHost, OpensAndClosesTwentyTimesWhileAudioRunsAndParametersChange
 
 TEST_F (EditorInHost, OpensAndClosesTwentyTimesWhileAUnitIsConnected)
 {
-    SimulatedUnit sim;
-    ASSERT_TRUE (sim.findUnit && sim.isOpen && sim.replug) << "run with the simulated USB unit preloaded";
+    SimulatorFunctions sim;
+    ASSERT_TRUE (sim.complete()) << "run with the simulated USB unit preloaded";
     const auto unit = sim.findUnit (serial);
     ASSERT_GT (unit, 0) << "TK4SIM_UNITS must name " << serial;
     sim.replug (unit);

@@ -2,6 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <dlfcn.h>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +41,32 @@ bool pumpHostUntil (const std::function<bool()>& condition, int timeoutMs);
 // The unit's control block (bytes 0 to 34) that the host's parameter values stand for:
 // each channel control's step is its normalised value times 40, the mode's times 2.
 std::vector<std::uint8_t> controlBlockOf (juce::AudioPluginInstance& instance);
+
+// The control functions of the simulated USB unit preloaded in place of hidapi
+// (support/SimulatedUsbUnit.h); null where the program runs without it.
+struct SimulatorFunctions
+{
+    template <typename F>
+    static F* find (const char* name) { return reinterpret_cast<F*> (::dlsym (RTLD_DEFAULT, name)); }
+
+    int (*findUnit) (const char*) = find<int (const char*)> ("tk4sim_find_unit");
+    void (*unplug) (int) = find<void (int)> ("tk4sim_unplug");
+    void (*replug) (int) = find<void (int)> ("tk4sim_replug");
+    void (*setState) (int, const std::uint8_t*) = find<void (int, const std::uint8_t*)> ("tk4sim_set_state");
+    void (*getState) (int, std::uint8_t*) = find<void (int, std::uint8_t*)> ("tk4sim_get_state");
+    void (*sendControl) (int, int, int) = find<void (int, int, int)> ("tk4sim_send_control");
+    int (*reportCount) (int) = find<int (int)> ("tk4sim_report_count");
+    int (*getReport) (int, int, std::uint8_t*, int) = find<int (int, int, std::uint8_t*, int)> ("tk4sim_get_report");
+    void (*clearReports) (int) = find<void (int)> ("tk4sim_clear_reports");
+    int (*openCount) (int) = find<int (int)> ("tk4sim_open_count");
+    int (*isOpen) (int) = find<int (int)> ("tk4sim_is_open");
+
+    bool complete() const
+    {
+        return findUnit && unplug && replug && setState && getState && sendControl && reportCount && getReport
+               && clearReports && openCount && isOpen;
+    }
+};
 
 // settings.xml under the program's home (XDG_CONFIG_HOME) with network discovery on or
 // off, for the instances loaded while it exists; removed again at destruction.

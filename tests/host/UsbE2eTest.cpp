@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 using namespace testing_support;
 
 namespace
@@ -17,31 +15,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr const char* serial = "TK4USB0001"; // as in TK4SIM_UNITS
 constexpr int connectTimeoutMs = 15000;      // the device manager looks once a second
 constexpr int messageTimeoutMs = 10000;
-
-// The preloaded library's control functions (support/SimulatedUsbUnit.h).
-struct SimulatorFunctions
-{
-    template <typename F>
-    static F* find (const char* name) { return reinterpret_cast<F*> (::dlsym (RTLD_DEFAULT, name)); }
-
-    int (*findUnit) (const char*) = find<int (const char*)> ("tk4sim_find_unit");
-    void (*unplug) (int) = find<void (int)> ("tk4sim_unplug");
-    void (*replug) (int) = find<void (int)> ("tk4sim_replug");
-    void (*setState) (int, const std::uint8_t*) = find<void (int, const std::uint8_t*)> ("tk4sim_set_state");
-    void (*getState) (int, std::uint8_t*) = find<void (int, std::uint8_t*)> ("tk4sim_get_state");
-    void (*sendControl) (int, int, int) = find<void (int, int, int)> ("tk4sim_send_control");
-    int (*reportCount) (int) = find<int (int)> ("tk4sim_report_count");
-    int (*getReport) (int, int, std::uint8_t*, int) = find<int (int, int, std::uint8_t*, int)> ("tk4sim_get_report");
-    void (*clearReports) (int) = find<void (int)> ("tk4sim_clear_reports");
-    int (*openCount) (int) = find<int (int)> ("tk4sim_open_count");
-    int (*isOpen) (int) = find<int (int)> ("tk4sim_is_open");
-
-    bool complete() const
-    {
-        return findUnit && unplug && replug && setState && getState && sendControl && reportCount && getReport
-               && clearReports && openCount && isOpen;
-    }
-};
 
 bool isFullState (const Bytes& report)
 {

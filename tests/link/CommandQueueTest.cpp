@@ -1,4 +1,5 @@
 #include "link/CommandQueue.h"
+#include "support/QueuedCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -80,17 +81,7 @@ TEST (CommandQueue, EachProducersCommandsArriveInTheOrderPosted)
 
 namespace
 {
-std::vector<Command> takeAll (CommandQueue& queue)
-{
-    std::vector<Command> taken;
-    Command command;
-    while (queue.peekNext (command))
-    {
-        taken.push_back (command);
-        queue.popNext();
-    }
-    return taken;
-}
+using testing_support::takeQueued;
 
 // "index=step" for a parameter change, the type's number otherwise.
 std::string describe (const std::vector<Command>& commands)
@@ -129,7 +120,7 @@ TEST (CommandQueue, ParameterChangesMergeAndKeepTheirPlaceAmongCommands)
             else
                 queue.postParameterChange (index, static_cast<std::uint8_t> (step));
         }
-        EXPECT_EQ (describe (takeAll (queue)), c.taken) << c.name;
+        EXPECT_EQ (describe (takeQueued (queue)), c.taken) << c.name;
         EXPECT_TRUE (queue.isEmpty()) << c.name;
     }
 }
@@ -142,7 +133,7 @@ TEST (CommandQueue, AChangeArrivingWhileTheWorkerSendsTheOldOneStaysQueued)
     ASSERT_TRUE (queue.peekNext (command));
     queue.postParameterChange (5, 11); // the worker is sending 10 now
     queue.popNext();
-    EXPECT_EQ (describe (takeAll (queue)), "5=11");
+    EXPECT_EQ (describe (takeQueued (queue)), "5=11");
 }
 
 TEST (CommandQueue, ConcurrentChangesEndAtEachControlsLastValue)

@@ -15,23 +15,6 @@ namespace
 using Bytes = std::vector<std::uint8_t>;
 constexpr const char* serial = "TK4-INPROC-1";
 
-bool isSwitch (const std::string& id)
-{
-    return id.find ("button") != std::string::npos || id.find ("switch") != std::string::npos;
-}
-
-// A state of the unit unlike the plug-in's defaults: every control at a step it can
-// take, the mode Mid Side, brightness 120.
-Bytes unitStateUnlikeTheDefaults (const std::map<int, std::string>& indexToId)
-{
-    Bytes state (61, 0);
-    for (const auto& [index, id] : indexToId)
-        state[static_cast<size_t> (index)] = static_cast<std::uint8_t> (isSwitch (id) ? (index % 2) * 40 : (index * 7 + 3) % 41);
-    state[34] = 2;
-    state[37] = 120;
-    return state;
-}
-
 class ProcessorUsbE2e : public ::testing::Test
 {
 protected:
@@ -39,7 +22,7 @@ protected:
     {
         tk4sim_reset();
         unit = tk4sim_add_unit (serial, TK4SIM_DEFAULT_PRODUCT_ID);
-        unitState = unitStateUnlikeTheDefaults (processor->getControlIndexToParameterId());
+        unitState = testing_support::unitStateUnlikeTheDefaults (processor->getControlIndexToParameterId(), 120);
         tk4sim_set_state (unit, unitState.data());
         tk4sim_set_version (unit, 1, 2, 3);
     }
@@ -64,17 +47,7 @@ protected:
 
     std::vector<Bytes> reports() { return testing_support::reportsWrittenTo (unit); }
 
-    bool parametersMatch (const Bytes& state)
-    {
-        auto& parameters = processor->getParameterState();
-        for (const auto& [index, id] : processor->getControlIndexToParameterId())
-        {
-            const auto* info = findParameterInfo (id);
-            if (info->converter->toDevice (parameters.getRawParameterValue (id)->load()) != state[static_cast<size_t> (index)])
-                return false;
-        }
-        return true;
-    }
+    bool parametersMatch (const Bytes& state) { return testing_support::parametersMatch (*processor, state); }
 
     std::unique_ptr<AudioPluginAudioProcessor> processor = std::make_unique<AudioPluginAudioProcessor>();
     int unit = 0;

@@ -1,6 +1,7 @@
 #include "support/LinkUnderTest.h"
 
 #include "link/NetworkDiscovery.h"
+#include "support/QueuedCommands.h"
 #include "support/SimulatedUsbUnit.h"
 
 namespace testing_support
@@ -33,15 +34,7 @@ void LinkUnderTest::resumeWorker()
 
 std::vector<Command> LinkUnderTest::takeQueued()
 {
-    std::vector<Command> commands;
-    auto& queue = link->getCommandQueue();
-    Command command;
-    while (queue.peekNext (command))
-    {
-        commands.push_back (command);
-        queue.popNext();
-    }
-    return commands;
+    return testing_support::takeQueued (link->getCommandQueue());
 }
 
 void LinkUnderTest::discover (const std::string& unitId, const std::string& address, std::int32_t state)

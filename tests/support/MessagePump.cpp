@@ -43,4 +43,20 @@ bool runPostedCalls (int timeoutMilliseconds)
     juce::MessageManager::callAsync ([ran] { *ran = true; });
     return pumpUntil ([ran] { return *ran; }, timeoutMilliseconds);
 }
+
+void runMessageLoopFor (int milliseconds)
+{
+    struct Stop : juce::Timer
+    {
+        bool due = false;
+        void timerCallback() override
+        {
+            due = true;
+            stopTimer();
+        }
+    } stop;
+    stop.startTimer (milliseconds);
+    while (! stop.due)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
 } // namespace testing_support

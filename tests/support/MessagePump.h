@@ -15,4 +15,9 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds 
 // Dispatches until a call posted now has run, so every call posted before it has run
 // too; returns false if it did not run within the time-out.
 bool runPostedCalls (int timeoutMilliseconds = 5000);
+
+// Runs the message loop as a host's does, asleep until something arrives (a timer's
+// message, an X event), until a timer of the given length fires: only the work of the
+// components costs CPU time.
+void runMessageLoopFor (int milliseconds);
 } // namespace testing_support
