@@ -296,7 +296,11 @@ static void BM_BurstOfTenThousandChanges (benchmark::State& state)
     testing_support::ScopedHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     FreshUnitTables tables;
-    testing_support::SimulatedNetworkUnit networkUnit;
+    // The unit's socket holds the whole burst, so a unit thread held up by the load
+    // never lets the system's default buffer drop the last value and stall an iteration.
+    testing_support::SimulatedNetworkUnit::Options unitOptions;
+    unitOptions.receiveBufferBytes = 16 << 20;
+    testing_support::SimulatedNetworkUnit networkUnit (unitOptions);
     AudioPluginAudioProcessor processor;
     auto& queue = processor.getRemoteControl().getCommandQueue();
     const auto usbUnit = overUsb ? connectToUsbUnit (processor, "BENCH-USB") : -1;
