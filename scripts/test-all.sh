@@ -16,7 +16,7 @@ jobs="$(nproc)"
 # Every test runs on a virtual display, one Xvfb per ctest run: the editor's tests
 # render components and the screenshot test opens real windows.
 on_display() {
-    xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
+    xvfb-run -a -s "-screen 0 1920x1200x24" "$repo/tests/support/with-xsettings.sh" "$@"
 }
 
 run_suite() {

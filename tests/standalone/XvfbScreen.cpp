@@ -37,7 +37,17 @@ XvfbScreen::XvfbScreen (bool withWindowManager, const std::string& logFolder)
 
     display.emplace ("DISPLAY", name);
 
-    if (withWindowManager)
+    // A settings manager, as a desktop session has: JUCE reads the theme name and the
+    // scale from it instead of forking gsettings from a process whose threads already
+    // run (see tests/support/with-xsettings.sh).
+    settingsManager = std::make_unique<BackgroundProcess> (std::vector<std::string> { "xsettingsd", "--config", TK4_XSETTINGS_CONF },
+                                                           logFolder + "/xsettingsd.log");
+    ready = testing_support::waitUntil ([]
+    {
+        return runCommand ({ "xprop", "-name", "xsettingsd", "_XSETTINGS_SETTINGS" }, nullptr) == 0;
+    }, 10000, 50);
+
+    if (ready && withWindowManager)
     {
         windowManager = std::make_unique<BackgroundProcess> (std::vector<std::string> { "openbox", "--sm-disable" },
                                                         logFolder + "/openbox.log");
@@ -54,6 +64,7 @@ XvfbScreen::XvfbScreen (bool withWindowManager, const std::string& logFolder)
 XvfbScreen::~XvfbScreen()
 {
     windowManager.reset();
+    settingsManager.reset();
     server.reset();
 }
 

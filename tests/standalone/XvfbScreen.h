@@ -10,8 +10,8 @@
 
 namespace standalone_testing
 {
-// An Xvfb server of its own on a free display number, optionally with the openbox window
-// manager; DISPLAY points at it for the fixture's lifetime.
+// An Xvfb server of its own on a free display number with a settings manager, optionally
+// with the openbox window manager; DISPLAY points at it for the fixture's lifetime.
 class XvfbScreen
 {
 public:
@@ -29,6 +29,7 @@ public:
 private:
     std::string name;
     std::unique_ptr<testing_support::BackgroundProcess> server;
+    std::unique_ptr<testing_support::BackgroundProcess> settingsManager;
     std::unique_ptr<testing_support::BackgroundProcess> windowManager;
     std::optional<testing_support::ScopedEnvironmentVariable> display;
     bool ready = false;
