@@ -140,6 +140,8 @@ void RemoteControl::handleDeviceMessage (const std::vector<std::uint8_t>& buffer
     if (index == modeControlIndex)
         copyLeftParametersToRight (parameters);
 
+    reportedSteps[static_cast<size_t> (index)] = value;
+    ++unappliedReports[static_cast<size_t> (index)];
     deviceEvents.push ({ CommandType::SetControl, index, static_cast<float> (value) });
     triggerAsyncUpdate();
     echoList.add (static_cast<std::uint8_t> (index), value);
@@ -151,25 +153,33 @@ void RemoteControl::handleAsyncUpdate()
     {
         const auto event = deviceEvents.front();
         deviceEvents.pop();
+        applyDeviceEvent (event);
 
-        const auto found = controlIndexToParameterId->find (event.controlIndex);
-        if (found == controlIndexToParameterId->end())
-            continue;
-        const auto* info = findParameterInfo (found->second);
-        auto* parameter = parameters.getParameter (found->second);
-        if (info == nullptr || parameter == nullptr)
-            continue;
-
-        const auto value = info->converter->fromDevice (static_cast<int> (event.value));
-        // The parameter's own value, not the tree's text, which can lag behind it.
-        if (value == parameters.getRawParameterValue (found->second)->load())
-            continue;
-
-        const auto& range = parameter->getNormalisableRange();
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
-        parameter->endChangeGesture();
+        // Only now do the parameters hold the unit's value.
+        if (event.controlIndex >= 0 && static_cast<std::size_t> (event.controlIndex) < reportableControls)
+            --unappliedReports[static_cast<size_t> (event.controlIndex)];
     }
+}
+
+void RemoteControl::applyDeviceEvent (const Command& event)
+{
+    const auto found = controlIndexToParameterId->find (event.controlIndex);
+    if (found == controlIndexToParameterId->end())
+        return;
+    const auto* info = findParameterInfo (found->second);
+    auto* parameter = parameters.getParameter (found->second);
+    if (info == nullptr || parameter == nullptr)
+        return;
+
+    const auto value = info->converter->fromDevice (static_cast<int> (event.value));
+    // The parameter's own value, not the tree's text, which can lag behind it.
+    if (value == parameters.getRawParameterValue (found->second)->load())
+        return;
+
+    const auto& range = parameter->getNormalisableRange();
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
+    parameter->endChangeGesture();
 }
 
 //==============================================================================
@@ -180,7 +190,17 @@ bool RemoteControl::isEcho (const Command& command)
 
 void RemoteControl::writeParametersIntoState()
 {
+    // Which reports are unapplied is read before the parameters: one applied in between
+    // is then already in them.
+    std::array<bool, reportableControls> unapplied {};
+    for (size_t i = 0; i < unapplied.size(); ++i)
+        unapplied[i] = unappliedReports[i].load() > 0;
+
     writeParametersToDeviceState (*controlIndexToParameterId, deviceState, parameters);
+
+    for (size_t i = 0; i < unapplied.size() && i < deviceState.size(); ++i)
+        if (unapplied[i])
+            deviceState[i] = reportedSteps[i];
 }
 
 void RemoteControl::sendFullState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ParameterModel.h"
 #include "link/CommandQueue.h"
 #include "link/EchoList.h"
 #include "link/HidDevice.h"
@@ -12,6 +13,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +50,7 @@ private:
     void pollUsb();
     void pollNetwork();
     void handleDeviceMessage (const std::vector<std::uint8_t>& buffer, int count);
+    void applyDeviceEvent (const Command& event);
     bool isEcho (const Command& command);
     void writeParametersIntoState();
     void sendFullState();
@@ -76,6 +80,13 @@ private:
     juce::CriticalSection versionLock;
     FirmwareVersion firmwareVersion;
     juce::RangedAudioParameter* modeParameter;
+
+    // A control the unit reported is the unit's value until the message thread has put it
+    // on the parameter; a full state built in between must carry it, or it would undo the
+    // unit's change.
+    static constexpr std::size_t reportableControls = modeControlIndex + 1;
+    std::array<std::uint8_t, reportableControls> reportedSteps {};        // worker only
+    std::array<std::atomic<int>, reportableControls> unappliedReports {}; // worker adds, message thread removes
 
     JUCE_DECLARE_NON_COPYABLE (RemoteControl)
 };

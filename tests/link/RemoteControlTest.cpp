@@ -7,6 +7,7 @@
 #include "support/SimulatedNetworkUnit.h"
 #include "support/SimulatedUsbUnit.h"
 #include "support/UsbUnitReports.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 using testing_support::pumpMessages;
 using testing_support::pumpUntil;
 using testing_support::SimulatedNetworkUnit;
+using testing_support::waitUntil;
 
 namespace
 {
@@ -186,6 +188,39 @@ TEST_F (RemoteControlFixture, AModeMessageCopiesTheLeftChannelOntoTheRight)
     ASSERT_TRUE (pumpUntil ([this] { return plain ("mode") == 2.0f; }));
     pumpMessages (20);
     EXPECT_EQ (plain ("gain_hi_right"), -3.0f);
+}
+
+// Over USB every change goes out as the whole control block, built from the parameters.
+// A control the unit reported is the unit's until the message thread has put it on its
+// parameter; a later change of that parameter is the host's again.
+TEST_F (RemoteControlFixture, AFullStateCarriesWhatTheUnitReportedUntilItsParameterHoldsIt)
+{
+    const auto unit = plugUsbUnit ("SER-1");
+    connectUsb ("SER-1");
+    const auto fullStateStep = [this, unit] (int index) {
+        const auto written = reports (unit);
+        return written.empty() || written.back().size() != 63 ? -1 : static_cast<int> (written.back()[static_cast<size_t> (2 + index)]);
+    };
+    const auto sentWithoutMessages = [this] (const char* id, float value) {
+        link->setParameter (id, value);
+        return waitUntil ([this] { return link->getCommandQueue().isEmpty(); }, 5000, 1);
+    };
+
+    // The message thread is held back: the report is read, not yet applied.
+    tk4sim_send_control (unit, 3, 30); // gain_lo_left +5
+    ASSERT_TRUE (waitUntil ([this] { return link->isUpdatePending(); }, 5000, 1));
+    tk4sim_clear_reports (unit);
+    ASSERT_TRUE (sentWithoutMessages ("gain_mid_left", 5.0f));
+    EXPECT_EQ (plain ("gain_lo_left"), 0.0f);
+    EXPECT_EQ (fullStateStep (3), 30);
+    EXPECT_EQ (fullStateStep (4), 30);
+
+    // Applied, then changed by the host: the host's value goes out.
+    ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_lo_left") == 5.0f; }));
+    setPlain ("gain_lo_left", -5.0f); // step 10
+    ASSERT_TRUE (sentWithoutMessages ("gain_hi_left", 5.0f));
+    EXPECT_EQ (fullStateStep (3), 10);
+    EXPECT_EQ (fullStateStep (5), 30);
 }
 
 TEST_F (RemoteControlFixture, MalformedUnitMessagesChangeNothing)
