@@ -73,12 +73,15 @@ bool HidDevice::hasOpenFailed (const juce::String& serialNumber) const
 
 bool HidDevice::open (std::uint16_t deviceVendorId, std::uint16_t productId, const juce::String& serialNumber)
 {
-    const juce::ScopedLock sl (lock);
-    const std::lock_guard<std::mutex> guard (hidApiLock());
-    handle = hid_open (deviceVendorId, productId, serialNumber.toWideCharPointer());
-    if (handle == nullptr)
-        lastOpenError = lastHidApiError();
-    return handle != nullptr;
+    hid_device* opened = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard (hidApiLock());
+        opened = hid_open (deviceVendorId, productId, serialNumber.toWideCharPointer());
+        if (opened == nullptr)
+            lastOpenError = lastHidApiError();
+    }
+    handle = opened;
+    return opened != nullptr;
 }
 
 bool HidDevice::openBySerial (const juce::String& serialNumber, std::vector<std::uint8_t>& state, bool* stateReceived)
@@ -136,14 +139,16 @@ bool HidDevice::openBySerial (const juce::String& serialNumber, std::vector<std:
 
 int HidDevice::readRaw (std::uint8_t* data, std::size_t size, int timeoutMs)
 {
-    const juce::ScopedLock sl (lock);
-    if (handle == nullptr)
+    // No lock across the read: a silent unit holds it for the whole time-out, and every
+    // thread that asks whether USB is open would wait that long.
+    auto* const source = handle.load();
+    if (source == nullptr)
         return -1;
     if (size == 0)
         return 0;
 
     std::fill (data, data + size, std::uint8_t { 0 });
-    const auto n = hid_read_timeout (handle, data, size, timeoutMs);
+    const auto n = hid_read_timeout (source, data, size, timeoutMs);
     return std::min (n, static_cast<int> (size));
 }
 
@@ -190,11 +195,7 @@ void HidDevice::writeReport (const std::vector<std::uint8_t>& report)
     if (report.empty())
         return;
 
-    hid_device* target = nullptr;
-    {
-        const juce::ScopedLock sl (lock);
-        target = handle;
-    }
+    auto* const target = handle.load();
 
     // Only the worker thread closes the handle, and it is the one writing here. A write
     // to a stalled unit blocks for up to longestWriteMs; none starts once the worker is
@@ -205,14 +206,11 @@ void HidDevice::writeReport (const std::vector<std::uint8_t>& report)
 
 bool HidDevice::isOpen() const
 {
-    const juce::ScopedLock sl (lock);
-    return handle != nullptr;
+    return handle.load() != nullptr;
 }
 
 void HidDevice::close()
 {
-    const juce::ScopedLock sl (lock);
-    if (handle != nullptr)
-        hid_close (handle);
-    handle = nullptr;
+    if (auto* const open = handle.exchange (nullptr))
+        hid_close (open);
 }

@@ -6,6 +6,7 @@
 
 #include <hidapi/hidapi.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +31,9 @@ struct HidDeviceInfo
 
 // The USB side of the hardware link: a thin wrapper around hidapi. Only the link's worker
 // thread opens, reads, writes and closes; other threads ask whether a unit is open and
-// refresh or read lists of units. The lock guards the handle and the stored list; reads
-// hold it for their whole time-out, writes only while they take the handle.
+// refresh or read lists of units. Those threads never wait for a USB transfer: the handle
+// is an atomic that they only test, and the lock, which guards the stored list and the
+// failed opens, is never held across a call into hidapi that talks to the unit.
 class HidDevice
 {
 public:
@@ -79,16 +81,18 @@ public:
     // Writes a whole report when a unit is open; an empty report is not written.
     void writeReport (const std::vector<std::uint8_t>& report);
 
+    // Any thread; never waits.
     bool isOpen() const;
     void close();
 
 private:
-    // Holds the lock for the whole read; the buffer is cleared first so no byte of an
-    // earlier read survives.
+    // The buffer is cleared first so no byte of an earlier read survives.
     int readRaw (std::uint8_t* data, std::size_t size, int timeoutMs);
 
     const std::uint16_t vendorId;
-    hid_device* handle = nullptr;
+    // Set and cleared, and used for transfers, by the worker thread only, so a transfer
+    // needs no lock to keep its handle open; other threads only test it.
+    std::atomic<hid_device*> handle { nullptr };
     mutable juce::CriticalSection lock;
     std::vector<HidDeviceInfo> devices;
     juce::StringArray failedOpens; // serials whose last open failed, under the lock

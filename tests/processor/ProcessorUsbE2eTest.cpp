@@ -5,10 +5,15 @@
 #include "support/MessagePump.h"
 #include "support/SimulatedUsbUnit.h"
 #include "support/UsbUnitReports.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 using testing_support::pumpUntil;
+using testing_support::waitUntil;
 
 namespace
 {
@@ -124,4 +129,82 @@ TEST_F (ProcessorUsbE2e, NetworkSettingsNeedTheUnitOnUsb)
     ASSERT_TRUE (pumpUntil ([this] { return queueDrained(); }));
     Bytes report (32);
     EXPECT_EQ (tk4sim_get_network_settings (unit, report.data(), 32), 0);
+}
+
+namespace
+{
+// A host that spends half a millisecond on every change the plug-in reports, as a DAW
+// does while it records automation and updates its own displays.
+struct BusyHost : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        std::this_thread::sleep_for (std::chrono::microseconds (500));
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+} // namespace
+
+// The unit's panel switches to Stereo: the link copies the first channel onto the second,
+// and each copy goes out over USB as the whole control block while the mode parameter has
+// not followed the unit yet. Every block must carry the unit's mode.
+TEST_F (ProcessorUsbE2e, AModeTheUnitReportsStaysOnTheUnit)
+{
+    connect();
+    for (const auto* id : { "gain_lo_left", "gain_mid_left", "gain_hi_left", "gain_input_left", "gain_output_left", "lo_left", "hi_cut_left" })
+        processor->getParameterState().getParameter (id)->setValueNotifyingHost (0.25f);
+    ASSERT_TRUE (pumpUntil ([this] { return queueDrained(); }));
+    testing_support::pumpMessages (50);
+
+    BusyHost host;
+    processor->addListener (&host);
+    tk4sim_clear_reports (unit);
+    tk4sim_send_control (unit, 34, 1);
+    ASSERT_TRUE (pumpUntil ([this] { return processor->getParameterState().getParameter ("mode")->getValue() == 0.5f; }));
+    ASSERT_TRUE (pumpUntil ([this] { return queueDrained(); }));
+    testing_support::pumpMessages (50);
+    processor->removeListener (&host);
+
+    EXPECT_EQ (processor->getParameterState().getParameter ("gain_lo_right")->getValue(), 0.25f);
+    int fullStates = 0;
+    for (const auto& r : reports())
+        if (r.size() == 63 && r[0] == 0x04 && r[1] == 0x01)
+        {
+            ++fullStates;
+            EXPECT_EQ (r[2 + 34], 1) << "full state " << fullStates;
+        }
+    EXPECT_GT (fullStates, 0);
+    Bytes now (61);
+    tk4sim_get_state (unit, now.data());
+    EXPECT_EQ (now[34], 1);
+}
+
+// A silent unit keeps the worker in a connect's reads, 200 ms each. What the message
+// thread (the processor's and the editor's timers, the device selector) and the host's
+// threads ask of the link meanwhile must not wait for them.
+TEST_F (ProcessorUsbE2e, NothingWaitsForASilentUnitsConnect)
+{
+    tk4sim_set_answer_mode (unit, TK4SIM_ANSWER_NEVER, 0);
+    processor->getRemoteControl().refreshUsbDevices();
+    const auto readsBefore = tk4sim_read_waits();
+    processor->getRemoteControl().getCommandQueue().postConnectUsb (serial);
+    // The second read (the version's) caught as it starts leaves the calls most of its time.
+    ASSERT_TRUE (waitUntil ([&] { return tk4sim_read_waits() >= readsBefore + 2 && tk4sim_waiting_reads() > 0; }, 5000, 0));
+    const auto read = tk4sim_read_waits();
+    const auto sameReadWaiting = [read] { return tk4sim_waiting_reads() > 0 && tk4sim_read_waits() == read; };
+
+    auto& link = processor->getRemoteControl();
+    auto& devices = processor->getDeviceManager();
+    const std::pair<const char*, std::function<void()>> calls[] {
+        { "the link's isUsbConnected", [&] { link.isUsbConnected(); } },
+        { "the link's hasUsbOpenFailed", [&] { link.hasUsbOpenFailed (serial); } },
+        { "the device manager's update", [&] { devices.update(); } },
+        { "the device manager's isUsbConnected", [&] { devices.isUsbConnected(); } },
+        { "getStateInformation", [&] { juce::MemoryBlock block; processor->getStateInformation (block); } },
+    };
+    for (const auto& [name, call] : calls)
+    {
+        call();
+        EXPECT_TRUE (sameReadWaiting()) << name << " waited for the read";
+    }
 }

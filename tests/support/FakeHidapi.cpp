@@ -38,6 +38,34 @@ public:
     GlobalCall& operator= (const GlobalCall&) = delete;
 };
 
+// Counts a read while it waits for a report, as tk4sim_waiting_reads tells.
+class WaitingRead
+{
+public:
+    explicit WaitingRead (Simulator& s) : sim (s) {}
+    ~WaitingRead()
+    {
+        if (waiting)
+            --sim.waitingReads;
+    }
+
+    void begin()
+    {
+        if (waiting)
+            return;
+        waiting = true;
+        ++sim.readWaits;
+        ++sim.waitingReads;
+    }
+
+    WaitingRead (const WaitingRead&) = delete;
+    WaitingRead& operator= (const WaitingRead&) = delete;
+
+private:
+    Simulator& sim;
+    bool waiting = false;
+};
+
 // hidapi's last error text of a process-wide call: like the real one, replaced by every
 // such call. Guarded by the simulator's mutex.
 std::wstring lastGlobalError;
@@ -238,6 +266,7 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout (hid_device* dev, unsigned char
     std::unique_lock<std::mutex> lock (sim.mutex);
     const bool forever = milliseconds < 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds (std::max (milliseconds, 0));
+    WaitingRead waiting (sim);
 
     for (;;)
     {
@@ -266,6 +295,7 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout (hid_device* dev, unsigned char
         if (next != input.end())
             wakeAt = std::min (wakeAt, next->readyAt);
 
+        waiting.begin();
         if (wakeAt == Clock::time_point::max())
             sim.changed.wait (lock);
         else

@@ -134,6 +134,8 @@ void tk4sim_set_write_stall (int unit, int milliseconds)
 }
 
 int tk4sim_stalled_writes (void) { return simulator().stalledWrites.load(); }
+int tk4sim_waiting_reads (void) { return simulator().waitingReads.load(); }
+int tk4sim_read_waits (void) { return simulator().readWaits.load(); }
 int tk4sim_overlapping_global_calls (void) { return simulator().overlappingGlobalCalls.load(); }
 int tk4sim_init_calls (void) { return simulator().initCalls.load(); }
 int tk4sim_enumerate_calls (void) { return simulator().enumerateCalls.load(); }

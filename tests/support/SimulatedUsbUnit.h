@@ -67,6 +67,11 @@ int tk4sim_get_network_settings (int unit, uint8_t* out, int max);
 void tk4sim_set_write_stall (int unit, int milliseconds);
 // Writes blocked in a stall right now, over all units.
 int tk4sim_stalled_writes (void);
+// Reads waiting for an input report right now, over all units, and how many reads have
+// had to wait so far (since the process began): a read seen waiting is the same read
+// while both stay as they were.
+int tk4sim_waiting_reads (void);
+int tk4sim_read_waits (void);
 
 // hidapi's initialisation, enumeration, open and error text share process-wide state
 // that the real library changes without a lock. These count the calls that overlapped

@@ -67,6 +67,8 @@ struct Simulator
     std::atomic<int> initCalls { 0 };
     std::atomic<int> enumerateCalls { 0 };
     std::atomic<int> stalledWrites { 0 };
+    std::atomic<int> waitingReads { 0 };
+    std::atomic<int> readWaits { 0 };
 };
 
 // Never destroyed: programs may still call in while static objects are torn down.
