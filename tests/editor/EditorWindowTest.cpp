@@ -58,7 +58,11 @@ struct CountingDeviceManager : public testing_support::FakeDeviceManager
         ++changedTakes;
         return false;
     }
-    void clearPendingDevice() override { ++pendingClears; }
+    void clearPendingDevice() override
+    {
+        ++pendingClears;
+        FakeDeviceManager::clearPendingDevice();
+    }
 
     int changedTakes = 0, pendingClears = 0;
 };
