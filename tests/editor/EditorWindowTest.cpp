@@ -1,5 +1,6 @@
 // The editor window on a real processor, with the hardware link and the device manager
 // replaced by fakes so that every connection state can be set up at will.
+#include "core/ParameterModel.h"
 #include "editor/AboutBox.h"
 #include "editor/AudioPluginAudioProcessorEditor.h"
 #include "editor/ComponentSearch.h"
@@ -58,7 +59,11 @@ struct CountingDeviceManager : public testing_support::FakeDeviceManager
         ++changedTakes;
         return false;
     }
-    void clearPendingDevice() override { ++pendingClears; }
+    void clearPendingDevice() override
+    {
+        ++pendingClears;
+        FakeDeviceManager::clearPendingDevice();
+    }
 
     int changedTakes = 0, pendingClears = 0;
 };
@@ -226,15 +231,44 @@ TEST_F (EditorWindow, HasItsFixedSizeAndPlacesItsOwnChildren)
 
 TEST_F (EditorWindow, EachSaveButtonSavesFromItsOwnStrip)
 {
+    const auto valueOf = [this] (const std::string& key, const char* channel)
+    {
+        auto& p = parameter ((key + "_" + channel).c_str());
+        return (double) p.convertFrom0to1 (p.getValue());
+    };
+    // Every control differs between the channels (a switch is off on one, on on the other).
+    for (const auto& key : eqParameterIds)
+    {
+        parameter ((key + "_left").c_str()).setValueNotifyingHost (0.2f);
+        parameter ((key + "_right").c_str()).setValueNotifyingHost (0.8f);
+        ASSERT_NE (valueOf (key, "left"), valueOf (key, "right")) << key;
+    }
+
     open();
     for (const auto left : { true, false })
     {
+        SCOPED_TRACE (left ? "left" : "right");
+        const auto* channel = left ? "left" : "right";
         auto& strip = presetStrip (left);
         auto& other = presetStrip (! left);
         auto* otherDialog = other.getFileChooser();
+        const juce::String name = left ? "From Left" : "From Right";
+        const auto file = strip.getPresetStore().getPresetFolder().getChildFile (name + ".preset");
+        file.deleteFile();
+
         strip.getSaveButton().triggerClick();
-        EXPECT_TRUE (pumpUntil ([&] { return strip.getFileChooser() != nullptr; }, 2000)) << (left ? "left" : "right");
-        EXPECT_EQ (other.getFileChooser(), otherDialog) << (left ? "left" : "right");
+        ASSERT_TRUE (pumpUntil ([&] { return strip.getFileChooser() != nullptr; }, 2000));
+        EXPECT_EQ (other.getFileChooser(), otherDialog);
+        ASSERT_TRUE (testing_support::answerSaveDialog (name));
+
+        const auto saved = juce::parseXML (file);
+        ASSERT_NE (saved, nullptr) << file.getFullPathName();
+        for (const auto& key : eqParameterIds)
+        {
+            const auto* entry = saved->getChildByAttribute ("id", key);
+            ASSERT_NE (entry, nullptr) << key;
+            EXPECT_NEAR (entry->getDoubleAttribute ("value"), valueOf (key, channel), 1e-3) << key;
+        }
     }
 }
 

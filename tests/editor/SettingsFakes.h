@@ -25,10 +25,22 @@ public:
     void selectDevice (const juce::String& id, bool) override { selected = id; }
     void update() override {}
     DeviceList getDevices() override { return devices; }
+    // As the real manager: a listed unit becomes the selection even when it is on
+    // neither transport (and the result is false); an unlisted one changes nothing.
     bool connectDevice (const juce::String& id) override
     {
         connects.push_back (id);
-        return devices.count (id.toStdString()) != 0;
+        const auto found = devices.find (id.toStdString());
+        if (found == devices.end())
+            return false;
+
+        selected = id;
+        if (! found->second.onUsb && ! found->second.onNetwork)
+            return false;
+
+        if (pending.isNotEmpty() && pending == selected)
+            pending.clear();
+        return true;
     }
     void disconnect() override { ++disconnects; }
     ConnectionType getConnectionType() override { return connectionType; }
@@ -44,17 +56,17 @@ public:
     juce::String getNetworkAddress() override { return {}; }
     bool takeChanged() override { return false; }
     bool isChanged() override { return false; }
-    void setPendingDevice (const juce::String&, bool) override {}
+    void setPendingDevice (const juce::String& id, bool) override { selected = pending = id; }
     void enableNetworkDiscovery() override {}
     DeviceEntry getSelectedDeviceEntry() override
     {
         const auto found = devices.find (selected.toStdString());
         return found != devices.end() ? found->second : DeviceEntry {};
     }
-    void clearPendingDevice() override {}
+    void clearPendingDevice() override { pending.clear(); }
 
     DeviceList devices;
-    juce::String selected;
+    juce::String selected, pending;
     bool usbConnected = false, networkConnected = false;
     ConnectionType connectionType = ConnectionType::none;
     std::vector<juce::String> connects;
