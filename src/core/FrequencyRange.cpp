@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 float frequencyFromNormalised (const FrequencyBand& band, float, float, float normalised)
 {
@@ -46,4 +47,30 @@ juce::String formatWholeNumber (float value, int)
 juce::String formatKiloHertz (float value, int)
 {
     return juce::String (static_cast<double> (value) / 1000.0, 1);
+}
+
+int nearestTableEntry (const FrequencyBand& band, double hertz) noexcept
+{
+    if (std::isnan (hertz))
+        return band.first();
+    const auto above = std::lower_bound (band.table.begin(), band.table.end(), hertz,
+                                         [] (int entry, double value) { return entry < value; });
+    if (above == band.table.begin())
+        return band.first();
+    if (above == band.table.end())
+        return band.last();
+    const auto below = std::prev (above);
+    return hertz - *below < *above - hertz ? *below : *above;
+}
+
+std::function<float (const juce::String&)> makeFrequencyTextReader (const FrequencyBand& band, TextUnit shownUnit)
+{
+    const auto* bandPointer = &band; // the bands live for the whole process
+    return [bandPointer, shownUnit] (const juce::String& text)
+    {
+        const auto typed = readTypedNumber (text);
+        const auto unit = typed.unit == TextUnit::hertz || typed.unit == TextUnit::kiloHertz ? typed.unit : shownUnit;
+        const auto hertz = unit == TextUnit::kiloHertz ? typed.number * 1000.0 : typed.number;
+        return static_cast<float> (nearestTableEntry (*bandPointer, hertz));
+    };
 }

@@ -1,6 +1,7 @@
 #include "core/ParameterModel.h"
 
 #include "core/FrequencyRange.h"
+#include "core/TypedNumber.h"
 
 #include <mutex>
 
@@ -79,7 +80,9 @@ void ParameterInfo::installConverter (std::unique_ptr<ParameterConverter> newCon
 std::unique_ptr<juce::AudioParameterFloat> ParameterInfo::createFloatParameter (float defaultValue, juce::NormalisableRange<float> range)
 {
     installConverter (std::make_unique<NormalizedConverter> (range, lowestStep, highestStep));
-    return std::make_unique<juce::AudioParameterFloat> (parameterId, name, range, defaultValue);
+    // The framework's value text stays; its reading back cannot take a "dB" after the number.
+    return std::make_unique<juce::AudioParameterFloat> (parameterId, name, range, defaultValue,
+                                                        juce::AudioParameterFloatAttributes().withValueFromStringFunction (readGainText));
 }
 
 std::unique_ptr<juce::AudioParameterBool> ParameterInfo::createBoolParameter (bool defaultValue)
@@ -131,11 +134,15 @@ void addChannelEqParameters (std::vector<std::unique_ptr<juce::RangedAudioParame
 {
     const auto entry = [&suffix] (const char* base) -> ParameterInfo& { return entryFor (std::string (base) + "_" + suffix); };
     const auto frequency = [&] (const char* base, std::unique_ptr<ParameterConverter> converter, const FrequencyBand& band,
-                                int defaultFrequency, const char* label, juce::String (*valueText) (float, int))
+                                int defaultFrequency, TextUnit shownUnit)
     {
         auto& e = entry (base);
         e.installConverter (std::move (converter));
-        list.push_back (createFrequencyParameter (e, static_cast<float> (defaultFrequency), makeFrequencyRange (band), label, valueText));
+        // Label, value text and its reading back all follow the one unit, so they never disagree.
+        const auto inKiloHertz = shownUnit == TextUnit::kiloHertz;
+        list.push_back (createFrequencyParameter (e, static_cast<float> (defaultFrequency), makeFrequencyRange (band),
+                                                  inKiloHertz ? "kHz" : "Hz", inKiloHertz ? formatKiloHertz : formatWholeNumber,
+                                                  makeFrequencyTextReader (band, shownUnit)));
     };
     const auto bandGain = [&] (const char* base) { list.push_back (entry (base).createFloatParameter (0.0f, bandGainRange)); };
     const auto levelGain = [&] (const char* base) { list.push_back (entry (base).createFloatParameter (0.0f, inputOutputGainRange)); };
@@ -143,17 +150,17 @@ void addChannelEqParameters (std::vector<std::unique_ptr<juce::RangedAudioParame
 
     toggle ("in_button", true);
     levelGain ("gain_input");
-    frequency ("lo", std::make_unique<LowFrequencyConverter>(), lowFrequencyBand(), lowFrequencyTable()[20], "Hz", formatWholeNumber);
-    frequency ("mid", std::make_unique<MidFrequencyConverter>(), midFrequencyBand(), midFrequencyTable()[20], "Hz", formatWholeNumber);
-    frequency ("hi", std::make_unique<HiFrequencyConverter>(), hiFrequencyBand(), hiFrequencyTable()[20], "kHz", formatKiloHertz);
+    frequency ("lo", std::make_unique<LowFrequencyConverter>(), lowFrequencyBand(), lowFrequencyTable()[20], TextUnit::hertz);
+    frequency ("mid", std::make_unique<MidFrequencyConverter>(), midFrequencyBand(), midFrequencyTable()[20], TextUnit::hertz);
+    frequency ("hi", std::make_unique<HiFrequencyConverter>(), hiFrequencyBand(), hiFrequencyTable()[20], TextUnit::kiloHertz);
     bandGain ("gain_lo");
     bandGain ("gain_mid");
     bandGain ("gain_hi");
     toggle ("lo_switch", true);
     toggle ("mid_switch", true);
     toggle ("hi_switch", true);
-    frequency ("hi_cut", std::make_unique<HiCutFrequencyConverter>(), hiCutFrequencyBand(), hiCutFrequencyTable().back(), "kHz", formatKiloHertz);
-    frequency ("lo_cut", std::make_unique<LoCutFrequencyConverter>(), loCutFrequencyBand(), loCutFrequencyTable().front(), "Hz", formatWholeNumber);
+    frequency ("hi_cut", std::make_unique<HiCutFrequencyConverter>(), hiCutFrequencyBand(), hiCutFrequencyTable().back(), TextUnit::kiloHertz);
+    frequency ("lo_cut", std::make_unique<LoCutFrequencyConverter>(), loCutFrequencyBand(), loCutFrequencyTable().front(), TextUnit::hertz);
     toggle ("hi_cut_switch", false);
     toggle ("lo_cut_switch", false);
     toggle ("ins_button", false);
@@ -162,13 +169,15 @@ void addChannelEqParameters (std::vector<std::unique_ptr<juce::RangedAudioParame
 
 std::unique_ptr<juce::AudioParameterFloat> createFrequencyParameter (ParameterInfo& entry, float defaultValue,
                                                                      juce::NormalisableRange<float> range, const juce::String& label,
-                                                                     juce::String (*valueText) (float, int))
+                                                                     juce::String (*valueText) (float, int),
+                                                                     std::function<float (const juce::String&)> valueFromText)
 {
     return std::make_unique<juce::AudioParameterFloat> (entry.parameterId, entry.name, range, defaultValue,
                                                         juce::AudioParameterFloatAttributes()
                                                             .withLabel (label)
                                                             .withCategory (juce::AudioProcessorParameter::genericParameter)
-                                                            .withStringFromValueFunction (valueText));
+                                                            .withStringFromValueFunction (valueText)
+                                                            .withValueFromStringFunction (std::move (valueFromText)));
 }
 
 void addParameterListeners (juce::AudioProcessorValueTreeState& apvts, juce::AudioProcessorValueTreeState::Listener* listener)

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,7 +70,8 @@ void addEqAndModeParameters (std::vector<std::unique_ptr<juce::RangedAudioParame
 void addChannelEqParameters (std::vector<std::unique_ptr<juce::RangedAudioParameter>>& list, const std::string& suffix);
 std::unique_ptr<juce::AudioParameterFloat> createFrequencyParameter (ParameterInfo& entry, float defaultValue,
                                                                      juce::NormalisableRange<float> range, const juce::String& label,
-                                                                     juce::String (*valueText) (float, int));
+                                                                     juce::String (*valueText) (float, int),
+                                                                     std::function<float (const juce::String&)> valueFromText);
 void addParameterListeners (juce::AudioProcessorValueTreeState& apvts, juce::AudioProcessorValueTreeState::Listener* listener);
 bool isLeftChannelParameter (const juce::String& parameterId);
 

@@ -82,7 +82,10 @@ TEST_F (ChannelPanelTest, EveryControlDrivesItsOwnChannelsParameterOnly)
                 const auto target = own.convertFrom0to1 (own.getValue() < 0.5f ? 0.8f : 0.2f);
                 knob->setValue (target, juce::sendNotificationSync);
                 EXPECT_NEAR (own.convertFrom0to1 (own.getValue()), target, 1e-3f);
-                EXPECT_TRUE (knob->getTextFromValue (knob->getValue()).endsWith (control.suffix));
+                const auto shown = knob->getTextFromValue (knob->getValue());
+                EXPECT_TRUE (shown.endsWith (control.suffix));
+                // Its text box's own text, typed back, stays where it is.
+                EXPECT_EQ (knob->getTextFromValue (knob->getValueFromText (shown)), shown);
             }
             else
             {

@@ -84,6 +84,11 @@ TEST_F (Vst3Host, ParametersCarryTheirDefaultsLabelsAndValueTexts)
         ASSERT_NE (parameter, nullptr) << c.name;
         EXPECT_EQ (parameter->getText (c.normalised, 64), juce::String (c.text)) << c.name << " at " << c.normalised;
         EXPECT_EQ (parameter->getLabel(), juce::String (c.label)) << c.name;
+
+        // The host's own text entry reads the shown text back, with or without the label.
+        const juce::String shown (c.text), label (c.label);
+        for (const auto& typed : { shown, label.isEmpty() ? shown : shown + " " + label })
+            EXPECT_EQ (parameter->getText (parameter->getValueForText (typed), 64), shown) << c.name << " typed " << typed;
     }
 
     struct Default { const char* name; float normalised; };
