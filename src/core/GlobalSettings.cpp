@@ -80,8 +80,9 @@ void GlobalSettings::save()
 
         if (merged.isValid())
             merged = applyChangesTo (merged);
-        else if (file.getSize() > 0)
-            // Unreadable content is replaced by this instance's settings, but kept aside.
+        else if (settings_file::isRegularFile (file) && file.getSize() > 0)
+            // Unreadable content is replaced by this instance's settings, but kept aside;
+            // anything else there (a named pipe) holds no content and is replaced.
             file.copyFileTo (folderPath.getChildFile (fileName + ".bak"));
     }
 

@@ -4,6 +4,7 @@
 #include "standalone/PropertiesFileCheck.h"
 
 #include "support/MessagePump.h"
+#include "support/NamedPipe.h"
 #include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,28 @@ TEST (PropertiesFileCheck, FileSetAsideLeavesTheFrameworkAnEmptySet)
     options.applicationName = "probe";
     juce::PropertiesFile properties (file, options);
     EXPECT_TRUE (properties.isValidFile());
+    EXPECT_EQ (properties.getAllProperties().size(), 0);
+}
+
+TEST (PropertiesFileCheck, NamedPipeIsSetAsideUnopenedAndTheFrameworkReadsAnEmptySet)
+{
+    testing_support::ScopedHome home;
+    const auto file = home.getHome().getChildFile ("probe.settings");
+    const testing_support::NamedPipe pipe (file);
+    ASSERT_TRUE (pipe.isValid());
+
+    testing_support::PipeWatchdog watchdog ({ file });
+    const auto readable = PropertiesFileCheck::isReadable (file);
+    const auto aside = PropertiesFileCheck::setAsideIfUnreadable (file);
+    juce::PropertiesFile::Options options;
+    options.applicationName = "probe";
+    juce::PropertiesFile properties (file, options);
+    ASSERT_TRUE (watchdog.finish()) << "the check waited for a writer of the pipe";
+
+    EXPECT_FALSE (readable);
+    EXPECT_EQ (aside.getFullPathName(), file.getSiblingFile ("probe.settings.unreadable").getFullPathName());
+    EXPECT_TRUE (testing_support::isNamedPipe (aside)) << "kept aside as it was";
+    EXPECT_FALSE (file.exists());
     EXPECT_EQ (properties.getAllProperties().size(), 0);
 }
 

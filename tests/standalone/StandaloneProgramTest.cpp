@@ -2,6 +2,7 @@
 // with a real window manager and with none, each run under a home folder of its own.
 #include "standalone/XvfbScreen.h"
 
+#include "support/NamedPipe.h"
 #include "support/ScopedHome.h"
 #include "support/WaitUntil.h"
 
@@ -265,6 +266,21 @@ TEST_P (StandaloneProgram, DamagedPropertiesFileGivesAnEmptySetAndIsKeptAside)
     EXPECT_NEAR (window.x, centred (XvfbScreen::width, window.width), 1);
     EXPECT_NEAR (window.y, centred (XvfbScreen::height, window.height), 1);
     EXPECT_TRUE (file.getSiblingFile (file.getFileName() + ".unreadable").existsAsFile());
+    EXPECT_TRUE (isProcessorState (readProperties (file)["filterState"]));
+}
+
+TEST_P (StandaloneProgram, NamedPipeAtThePropertiesFileIsKeptAsideAndTheProgramStarts)
+{
+    const auto file = getPropertiesFile (home);
+    const testing_support::NamedPipe pipe (file);
+    ASSERT_TRUE (pipe.isValid());
+
+    testing_support::PipeWatchdog watchdog ({ file });
+    const auto window = runAndClose();
+    EXPECT_TRUE (watchdog.finish()) << "the program waited for a writer of the pipe";
+    EXPECT_NEAR (window.x, centred (XvfbScreen::width, window.width), 1);
+    EXPECT_NEAR (window.y, centred (XvfbScreen::height, window.height), 1);
+    EXPECT_TRUE (testing_support::isNamedPipe (file.getSiblingFile (file.getFileName() + ".unreadable")));
     EXPECT_TRUE (isProcessorState (readProperties (file)["filterState"]));
 }
 
