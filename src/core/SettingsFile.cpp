@@ -72,6 +72,18 @@ bool hasHomeFolder()
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory) != juce::File();
 }
 
+juce::File userConfigFolder()
+{
+    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    if (xdg.startsWithChar ('/'))
+        return juce::File (xdg);
+
+    if (! hasHomeFolder())
+        return {};
+
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+
 bool isNestingWithin (const std::string& text, int maxDepth)
 {
     int depth = 0;

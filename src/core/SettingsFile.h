@@ -34,6 +34,11 @@ juce::File makeProgramFolder (const juce::File& base);
 
 // Whether the system names a home folder; without one "~/..." names nothing.
 bool hasHomeFolder();
+// The per-user configuration folder, for the settings and the standalone program's
+// properties alike: $XDG_CONFIG_HOME when it names an absolute path (the desktop's own
+// rule, which the framework does not follow), else ~/.config; invalid without a home.
+juce::File userConfigFolder();
+
 // The text's root element, or nullptr when the text is too long, too deeply nested,
 // carries a document type declaration or a processing instruction after the XML
 // declaration, or is not well-formed XML. For any XML that comes

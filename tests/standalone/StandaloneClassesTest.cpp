@@ -174,10 +174,27 @@ TEST (HarmonicEqStandaloneApp, PropertiesFileLivesInTheUsersConfigurationFolder)
     EXPECT_EQ (options.getDefaultFile(),
                home.getConfig().getChildFile ("Tolvane TK4 Control").getChildFile ("Tolvane TK4 Control.settings"));
 
-    // Without XDG_CONFIG_HOME the folder is ~/.config.
-    testing_support::ScopedEnvironmentVariable noConfig ("XDG_CONFIG_HOME", std::nullopt);
-    EXPECT_EQ (HarmonicEqStandaloneApp::makePropertiesOptions ("Tolvane TK4 Control").getDefaultFile(),
-               home.getHome().getChildFile (".config/Tolvane TK4 Control/Tolvane TK4 Control.settings"));
+    const auto homeConfigFile = home.getHome().getChildFile (".config/Tolvane TK4 Control/Tolvane TK4 Control.settings");
+    const auto elsewhere = home.getHome().getChildFile ("elsewhere");
+    struct Case
+    {
+        const char* what;
+        std::optional<std::string> xdgConfigHome;
+        juce::File expected;
+    };
+    const Case cases[] = {
+        { "XDG_CONFIG_HOME elsewhere", elsewhere.getFullPathName().toStdString(),
+          elsewhere.getChildFile ("Tolvane TK4 Control/Tolvane TK4 Control.settings") },
+        { "no XDG_CONFIG_HOME", std::nullopt, homeConfigFile },
+        { "a relative XDG_CONFIG_HOME counts as none", std::string ("relative/config"), homeConfigFile },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const testing_support::ScopedEnvironmentVariable config ("XDG_CONFIG_HOME", c.xdgConfigHome);
+        EXPECT_EQ (HarmonicEqStandaloneApp::makePropertiesOptions ("Tolvane TK4 Control").getDefaultFile().getFullPathName(),
+                   c.expected.getFullPathName());
+    }
 }
 
 // The framework's display list, replaced for one test with screens of the test's own.

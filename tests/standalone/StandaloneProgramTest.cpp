@@ -284,6 +284,20 @@ TEST_P (StandaloneProgram, NamedPipeAtThePropertiesFileIsKeptAsideAndTheProgramS
     EXPECT_TRUE (isProcessorState (readProperties (file)["filterState"]));
 }
 
+TEST_P (StandaloneProgram, PropertiesFileFollowsXdgConfigHome)
+{
+    const auto elsewhere = home.getHome().getChildFile ("elsewhere");
+    const testing_support::ScopedEnvironmentVariable config ("XDG_CONFIG_HOME", elsewhere.getFullPathName().toStdString());
+
+    runAndClose();
+    const auto values = readProperties (elsewhere.getChildFile ("Tolvane TK4 Control/Tolvane TK4 Control.settings"));
+    EXPECT_EQ (values.count ("windowX"), 1u);
+    EXPECT_TRUE (values.count ("filterState") == 1 && isProcessorState (values.at ("filterState")));
+    // The global settings follow the same folder.
+    EXPECT_TRUE (elsewhere.getChildFile ("Halvorine_Audio/Tolvane_TK4_Control").isDirectory());
+    EXPECT_FALSE (getPropertiesFile (home).getParentDirectory().exists()) << "written under ~/.config";
+}
+
 TEST_P (StandaloneProgram, LostDisplayConnectionEndsWithAMessageNotACrash)
 {
     ProgramRun program (home.getHome());
