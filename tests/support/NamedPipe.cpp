@@ -46,24 +46,25 @@ PipeWatchdog::~PipeWatchdog()
 
 void PipeWatchdog::watch (std::chrono::milliseconds bound)
 {
-    std::unique_lock<std::mutex> lock (mutex);
-    if (finished.wait_for (lock, bound, [this] { return done; }))
-        return;
-
-    timedOut = true;
-    // A call may open the pipe more than once (the framework reads some files twice).
-    while (! finished.wait_for (lock, std::chrono::milliseconds (20), [this] { return done; }))
-        for (const auto& pipe : pipes)
-            releasePipeReader (pipe);
+    // A plain poll: short enough for finish() not to wait long, and nothing for a
+    // sanitizer to doubt.
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (! done)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            timedOut = true;
+            // Again and again: a call may open the pipe more than once.
+            for (const auto& pipe : pipes)
+                releasePipeReader (pipe);
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
 }
 
 bool PipeWatchdog::finish()
 {
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        done = true;
-    }
-    finished.notify_all();
+    done = true;
     if (watcher.joinable())
         watcher.join();
     return ! timedOut;

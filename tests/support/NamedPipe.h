@@ -2,9 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -56,10 +55,8 @@ private:
     void watch (std::chrono::milliseconds bound);
 
     std::vector<juce::File> pipes;
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    bool timedOut = false;
+    std::atomic<bool> done { false };
+    std::atomic<bool> timedOut { false };
     std::thread watcher;
 
     JUCE_DECLARE_NON_COPYABLE (PipeWatchdog)
