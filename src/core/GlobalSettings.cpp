@@ -11,20 +11,6 @@ const juce::Identifier deviceNameKey { "deviceName" };
 
 // A writer that holds the file longer than this is stuck; the save goes ahead.
 constexpr int lockTimeoutMs = 3000;
-
-// The per-user configuration folder: $XDG_CONFIG_HOME when it names an absolute path
-// (the desktop's own rule), else what the framework gives (~/.config).
-juce::File userConfigFolder()
-{
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    if (xdg.startsWithChar ('/'))
-        return juce::File (xdg);
-
-    if (! settings_file::hasHomeFolder())
-        return {};
-
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-}
 } // namespace
 
 GlobalSettings::GlobalSettings()
@@ -37,7 +23,7 @@ GlobalSettings::GlobalSettings()
 void GlobalSettings::createSettingsFolder()
 {
     // Invalid when there is nowhere to keep settings: nothing is read or written then.
-    folderPath = settings_file::makeProgramFolder (userConfigFolder());
+    folderPath = settings_file::makeProgramFolder (settings_file::userConfigFolder());
 }
 
 juce::File GlobalSettings::getSettingsFile() const
@@ -80,8 +66,9 @@ void GlobalSettings::save()
 
         if (merged.isValid())
             merged = applyChangesTo (merged);
-        else if (file.getSize() > 0)
-            // Unreadable content is replaced by this instance's settings, but kept aside.
+        else if (settings_file::isRegularFile (file) && file.getSize() > 0)
+            // Unreadable content is replaced by this instance's settings, but kept aside;
+            // anything else there (a named pipe) holds no content and is replaced.
             file.copyFileTo (folderPath.getChildFile (fileName + ".bak"));
     }
 

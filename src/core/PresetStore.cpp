@@ -114,6 +114,10 @@ juce::StringArray PresetStore::getPresetList() const
 
     for (const auto& file : folderPath.findChildFiles (juce::File::findFiles, false, "*." + fileExtension))
     {
+        // A named pipe is listed as a file, yet loading it would wait for a writer.
+        if (! settings_file::isRegularFile (file))
+            continue;
+
         // Up to the last dot: the framework's own rule keeps ".preset" whole as a hidden name.
         const auto name = file.getFileName().upToLastOccurrenceOf (".", false, false);
         if (checkPresetName (name).isEmpty())

@@ -1,11 +1,14 @@
 #include "core/SettingsFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace settings_file
@@ -67,6 +70,18 @@ juce::File makeProgramFolder (const juce::File& base)
 bool hasHomeFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory) != juce::File();
+}
+
+juce::File userConfigFolder()
+{
+    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    if (xdg.startsWithChar ('/'))
+        return juce::File (xdg);
+
+    if (! hasHomeFolder())
+        return {};
+
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 }
 
 bool isNestingWithin (const std::string& text, int maxDepth)
@@ -158,21 +173,52 @@ bool isNestingWithin (const std::string& text, int maxDepth)
     return true;
 }
 
+bool isRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
 std::optional<juce::MemoryBlock> readBytes (const juce::File& file, juce::int64 maxSize)
 {
-    if (! file.existsAsFile())
+    if (file == juce::File())
         return std::nullopt;
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    // Opened without waiting and checked before any read: a named pipe at the path would
+    // otherwise hold the caller (a host loading the plug-in) until someone writes to it.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return std::nullopt;
+
+    struct stat info {};
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        return std::nullopt;
+    }
 
     // Read one byte past the limit, so that a file that grew since its size was asked
     // is still caught.
     juce::MemoryBlock bytes;
-    if (in.readIntoMemoryBlock (bytes, maxSize + 1) > (size_t) maxSize)
-        return std::nullopt;
+    const auto limit = static_cast<size_t> (maxSize) + 1;
+    char buffer[8192];
+    bool failed = false;
+    while (bytes.getSize() < limit)
+    {
+        const auto wanted = std::min (sizeof (buffer), limit - bytes.getSize());
+        const auto got = ::read (fd, buffer, wanted);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failed = true;
+        if (got <= 0)
+            break;
+        bytes.append (buffer, static_cast<size_t> (got));
+    }
+    ::close (fd);
 
+    if (failed || bytes.getSize() > static_cast<size_t> (maxSize))
+        return std::nullopt;
     return bytes;
 }
 

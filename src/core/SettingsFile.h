@@ -19,9 +19,14 @@ constexpr int maxNestingDepth = 32;
 // would expand) or is not well-formed XML.
 std::unique_ptr<juce::XmlElement> readXml (const juce::File& file);
 
-// The file's bytes, or nothing when it is not a readable file or holds more than maxSize
-// bytes. Never reads more than one byte past maxSize, however large the file.
+// The file's bytes, or nothing when it is not a readable regular file or holds more than
+// maxSize bytes. Never reads more than one byte past maxSize, however large the file, and
+// never waits: a named pipe or a device at the path is refused without being read.
 std::optional<juce::MemoryBlock> readBytes (const juce::File& file, juce::int64 maxSize);
+
+// Whether the path names a regular file (a symbolic link counts as what it points to).
+// Only those are ours to read or copy: opening a named pipe waits for a writer.
+bool isRegularFile (const juce::File& file);
 
 // The program's folder under a per-user base folder (base / Halvorine_Audio /
 // Tolvane_TK4_Control), made with its parents when missing; invalid when base is.
@@ -29,6 +34,11 @@ juce::File makeProgramFolder (const juce::File& base);
 
 // Whether the system names a home folder; without one "~/..." names nothing.
 bool hasHomeFolder();
+// The per-user configuration folder, for the settings and the standalone program's
+// properties alike: $XDG_CONFIG_HOME when it names an absolute path (the desktop's own
+// rule, which the framework does not follow), else ~/.config; invalid without a home.
+juce::File userConfigFolder();
+
 // The text's root element, or nullptr when the text is too long, too deeply nested,
 // carries a document type declaration or a processing instruction after the XML
 // declaration, or is not well-formed XML. For any XML that comes

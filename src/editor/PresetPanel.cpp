@@ -3,6 +3,12 @@
 #include "editor/widgets/Artwork.h"
 #include "editor/widgets/SetUpHelpers.h"
 
+namespace
+{
+// The store's file extension, as the dialog filters and a typed name may carry it.
+const juce::String presetExtension (".preset");
+} // namespace
+
 PresetPanel::PresetPanel (juce::AudioProcessorValueTreeState& state, const juce::String& suffix)
     : presetStore (state), channelSuffix (suffix)
 {
@@ -95,7 +101,7 @@ void PresetPanel::sendFullState()
 void PresetPanel::savePresetAs (juce::ComboBox& otherBox)
 {
     fileChooser = std::make_unique<juce::FileChooser> ("Enter the name of the preset.", presetStore.getPresetFolder(),
-                                                       "*.preset");
+                                                       "*" + presetExtension);
     // JUCE's own browser needs to be told it picks files; a native dialog ignores it.
     const auto dialogFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
     fileChooser->launchAsync (dialogFlags,
@@ -143,7 +149,10 @@ juce::String presetNameFromChosenFile (const juce::File& chosen)
 {
     if (chosen == juce::File())
         return {};
+
+    // Any other dot belongs to the name: cutting at it would save "Vocal 2.0" over "Vocal 2".
     const auto fileName = chosen.getFileName();
-    const auto dot = fileName.lastIndexOfChar ('.');
-    return dot > 0 ? fileName.substring (0, dot) : fileName;
+    if (fileName.length() > presetExtension.length() && fileName.endsWithIgnoreCase (presetExtension))
+        return fileName.dropLastCharacters (presetExtension.length());
+    return fileName;
 }

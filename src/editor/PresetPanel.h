@@ -72,6 +72,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE (PresetPanel)
 };
 
-// The preset name of a file chosen in the save dialog: its name up to the last dot, or
-// the whole name when the only dot leads it. The folder plays no part.
+// The preset name of a file chosen in the save dialog: its name without a trailing
+// ".preset" (in any letter case), else the whole name. The folder plays no part.
 juce::String presetNameFromChosenFile (const juce::File& chosen);

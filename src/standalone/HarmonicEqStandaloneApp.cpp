@@ -1,5 +1,6 @@
 #include "standalone/HarmonicEqStandaloneApp.h"
 
+#include "core/SettingsFile.h"
 #include "standalone/DisplayConnection.h"
 #include "standalone/PropertiesFileCheck.h"
 
@@ -17,10 +18,10 @@ juce::PropertiesFile::Options HarmonicEqStandaloneApp::makePropertiesOptions (co
     options.applicationName = applicationName;
     options.filenameSuffix = ".settings";
     // On Linux the framework would put the file in a hidden folder of the home folder;
-    // an absolute folder name puts it in the user's configuration folder instead.
-    options.folderName = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                             .getChildFile (applicationName)
-                             .getFullPathName();
+    // an absolute folder name puts it in the user's configuration folder instead, the
+    // one the global settings use.
+    if (const auto config = settings_file::userConfigFolder(); config != juce::File())
+        options.folderName = config.getChildFile (applicationName).getFullPathName();
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;
     options.ignoreCaseOfKeyNames = false;

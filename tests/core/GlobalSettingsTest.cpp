@@ -1,5 +1,6 @@
 #include "core/GlobalSettings.h"
 #include "core/SettingsFile.h"
+#include "support/NamedPipe.h"
 #include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
+using testing_support::NamedPipe;
+using testing_support::PipeWatchdog;
 using testing_support::ScopedEnvironmentVariable;
 using testing_support::ScopedHome;
 
@@ -231,6 +234,28 @@ TEST_F (GlobalSettingsTest, SavingOverAnEmptyFileKeepsNoCopy)
     GlobalSettings settings;
     settings.setNetworkDiscoveryEnabled (true);
     settings.save();
+    EXPECT_FALSE (home.getSettingsFolder().getChildFile ("settings.xml.bak").exists());
+    EXPECT_TRUE (GlobalSettings().isNetworkDiscoveryEnabled());
+}
+
+TEST_F (GlobalSettingsTest, NamedPipeAtTheFileLoadsTheDefaultsAndASaveReplacesIt)
+{
+    const NamedPipe pipe (home.getSettingsFile());
+    ASSERT_TRUE (pipe.isValid());
+
+    PipeWatchdog loading ({ pipe.getFile() });
+    GlobalSettings settings;
+    EXPECT_TRUE (loading.finish()) << "loading waited for a writer of the pipe";
+    EXPECT_FALSE (settings.isNetworkDiscoveryEnabled());
+    EXPECT_EQ (settings.getSettingsTree().getType().toString(), "globalSettings");
+    EXPECT_EQ (settings.getSettingsTree().getNumChildren(), 0);
+
+    // A save re-reads the file before it writes: the pipe counts as unreadable there too.
+    settings.setNetworkDiscoveryEnabled (true);
+    PipeWatchdog saving ({ pipe.getFile() });
+    settings.save();
+    EXPECT_TRUE (saving.finish()) << "saving waited for a writer of the pipe";
+    EXPECT_FALSE (testing_support::isNamedPipe (home.getSettingsFile()));
     EXPECT_FALSE (home.getSettingsFolder().getChildFile ("settings.xml.bak").exists());
     EXPECT_TRUE (GlobalSettings().isNetworkDiscoveryEnabled());
 }

@@ -2,6 +2,7 @@
 #include "core/PresetStore.h"
 #include "core/SettingsFile.h"
 #include "processor/PluginProcessor.h"
+#include "support/NamedPipe.h"
 #include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,31 @@ TEST_F (PresetStoreTest, UnreadableOrForeignFilesChangeNothing)
     }
     EXPECT_FALSE (store.loadPreset ("missing", "right"));
     expectOnlyChanged (before, {});
+}
+
+TEST_F (PresetStoreTest, NamedPipeInTheFolderIsNoPresetAndHoldsNothingUp)
+{
+    savePresetMarked ("Alpha", 2.0f);
+    const testing_support::NamedPipe pipe (fileFor ("Pipe"));
+    ASSERT_TRUE (pipe.isValid());
+    setPlain ("gain_lo_right", -9.0f);
+
+    // Were the pipe listed, the steps from "Alpha" would reach it.
+    testing_support::PipeWatchdog watchdog ({ pipe.getFile() });
+    const auto list = store.getPresetList();
+    const auto loaded = store.loadPreset ("Pipe", "right");
+    const auto next = store.loadNextPreset ("right");
+    const auto previous = store.loadPreviousPreset ("right");
+    const auto reloaded = store.reloadCurrentPreset ("right");
+    ASSERT_TRUE (watchdog.finish()) << "a preset operation waited for a writer of the pipe";
+
+    EXPECT_EQ (list, juce::StringArray ({ "Alpha" }));
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (next, 0);
+    EXPECT_EQ (previous, 0);
+    EXPECT_EQ (reloaded, 0);
+    EXPECT_EQ (store.getCurrentPresetName(), "Alpha");
+    EXPECT_EQ (plain ("gain_lo_right"), 2.0f);
 }
 
 TEST_F (PresetStoreTest, EntriesAreReadAsNumbersWithinTheParametersRange)

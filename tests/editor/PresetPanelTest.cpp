@@ -196,13 +196,19 @@ TEST_F (PresetPanelTest, SaveThroughTheDialogListsThePresetInBothStrips)
     struct Case
     {
         juce::String typed, saved; // nothing saved when the dialog is cancelled
+        float lowGain;
     };
-    const Case cases[] { { "Warm.preset", "Warm" }, { "Bright", "Bright" }, { "", "" } };
+    // A dot within a name is part of it: "Vocal 2.0" is a preset beside "Vocal 2".
+    const Case cases[] { { "Warm.preset", "Warm", 0.3f },
+                         { "Bright", "Bright", 0.4f },
+                         { "Vocal 2", "Vocal 2", 0.5f },
+                         { "Vocal 2.0", "Vocal 2.0", 0.6f },
+                         { "", "", 0.7f } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
         const auto filesBefore = folder().getNumberOfChildFiles (juce::File::findFiles);
-        gainLo ("left").setValueNotifyingHost (0.7f);
+        gainLo ("left").setValueNotifyingHost (c.lowGain);
 
         left.savePresetAs (right.getPresetBox());
         ASSERT_TRUE (answerSaveDialog (c.typed));
@@ -213,6 +219,7 @@ TEST_F (PresetPanelTest, SaveThroughTheDialogListsThePresetInBothStrips)
             continue;
         }
         EXPECT_TRUE (folder().getChildFile (c.saved + ".preset").existsAsFile());
+        EXPECT_EQ (folder().getNumberOfChildFiles (juce::File::findFiles), filesBefore + 1) << "a preset was replaced";
         EXPECT_EQ (shown (left), c.saved);
         EXPECT_EQ (left.getPresetStore().getCurrentPresetName(), c.saved);
         EXPECT_EQ (shown (right), "Alpha") << "the other strip lost its selection";
@@ -220,6 +227,20 @@ TEST_F (PresetPanelTest, SaveThroughTheDialogListsThePresetInBothStrips)
         EXPECT_EQ (right.getPresetBox().getNumItems(), other.getPresetList().size());
     }
     EXPECT_EQ (link.takeQueued().size(), 0u) << "saving posted to the link";
+
+    // Each name saved lists as it was typed and loads its own values back.
+    for (const auto& c : cases)
+    {
+        if (c.saved.isEmpty())
+            continue;
+        SCOPED_TRACE (c.saved);
+        gainLo ("right").setValueNotifyingHost (0.95f);
+        const auto index = other.getPresetList().indexOf (c.saved);
+        ASSERT_GE (index, 0);
+        right.getPresetBox().setSelectedItemIndex (index, juce::sendNotificationSync);
+        EXPECT_EQ (shown (right), c.saved);
+        EXPECT_NEAR (gainLo ("right").getValue(), c.lowGain, 1e-3f);
+    }
 }
 
 TEST_F (PresetPanelTest, FailedSaveShowsAMessageNamingThePresetAndTheReason)
@@ -269,7 +290,7 @@ TEST_F (PresetPanelTest, FailedSaveShowsAMessageNamingThePresetAndTheReason)
 
 namespace
 {
-TEST (PresetNameFromChosenFile, TakesTheFileNameUpToItsLastDotWhateverTheFolder)
+TEST (PresetNameFromChosenFile, DropsOnlyThePresetExtensionWhateverTheFolder)
 {
     struct Case
     {
@@ -280,7 +301,12 @@ TEST (PresetNameFromChosenFile, TakesTheFileNameUpToItsLastDotWhateverTheFolder)
         { juce::File ("/home/user/Documents/Halvorine_Audio/Tolvane_TK4_Control/Warm.preset"), "Warm" },
         { juce::File ("/tmp/elsewhere/Bright"), "Bright" },
         { juce::File ("/tmp/Vocal v1.2.preset"), "Vocal v1.2" },
-        { juce::File ("/tmp/Vocal v1.2"), "Vocal v1" },
+        { juce::File ("/tmp/Vocal v1.2"), "Vocal v1.2" },
+        { juce::File ("/tmp/Vocal 2.0"), "Vocal 2.0" },
+        { juce::File ("/tmp/Loud.PRESET"), "Loud" },
+        { juce::File ("/tmp/Twice.preset.preset"), "Twice.preset" },
+        { juce::File ("/tmp/notes.txt"), "notes.txt" },
+        { juce::File ("/tmp/.preset"), ".preset" }, // nothing would be left of the name
         { juce::File ("/tmp/.hidden"), ".hidden" },
         { juce::File(), "" }, // cancelled
     };

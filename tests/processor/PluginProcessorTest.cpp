@@ -1,4 +1,6 @@
 #include "processor/PluginProcessor.h"
+#include "support/NamedPipe.h"
+#include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,19 @@ TEST (PluginProcessor, DescribesItselfToTheHost)
     EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
+}
+
+TEST (PluginProcessor, NamedPipeAtTheSettingsFileDoesNotHoldUpConstruction)
+{
+    // A host that loads the plug-in waits for the constructor, which reads settings.xml.
+    const testing_support::ScopedHome home;
+    const testing_support::NamedPipe pipe (home.getSettingsFile());
+    ASSERT_TRUE (pipe.isValid());
+
+    testing_support::PipeWatchdog watchdog ({ pipe.getFile() });
+    AudioPluginAudioProcessor processor;
+    EXPECT_TRUE (watchdog.finish()) << "the constructor waited for a writer of the pipe";
+    EXPECT_FALSE (processor.getDeviceStateHolder().isNetworkDiscoveryEnabled());
 }
 
 TEST (PluginProcessor, AcceptsOnlyMatchingMonoOrStereoLayouts)

@@ -4,6 +4,7 @@
 #include "standalone/PropertiesFileCheck.h"
 
 #include "support/MessagePump.h"
+#include "support/NamedPipe.h"
 #include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,28 @@ TEST (PropertiesFileCheck, FileSetAsideLeavesTheFrameworkAnEmptySet)
     EXPECT_EQ (properties.getAllProperties().size(), 0);
 }
 
+TEST (PropertiesFileCheck, NamedPipeIsSetAsideUnopenedAndTheFrameworkReadsAnEmptySet)
+{
+    testing_support::ScopedHome home;
+    const auto file = home.getHome().getChildFile ("probe.settings");
+    const testing_support::NamedPipe pipe (file);
+    ASSERT_TRUE (pipe.isValid());
+
+    testing_support::PipeWatchdog watchdog ({ file });
+    const auto readable = PropertiesFileCheck::isReadable (file);
+    const auto aside = PropertiesFileCheck::setAsideIfUnreadable (file);
+    juce::PropertiesFile::Options options;
+    options.applicationName = "probe";
+    juce::PropertiesFile properties (file, options);
+    ASSERT_TRUE (watchdog.finish()) << "the check waited for a writer of the pipe";
+
+    EXPECT_FALSE (readable);
+    EXPECT_EQ (aside.getFullPathName(), file.getSiblingFile ("probe.settings.unreadable").getFullPathName());
+    EXPECT_TRUE (testing_support::isNamedPipe (aside)) << "kept aside as it was";
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (properties.getAllProperties().size(), 0);
+}
+
 // A constrainer that wants at least 200 x 100 and no more than 400 x 300.
 struct LimitsConstrainer : juce::ComponentBoundsConstrainer
 {
@@ -151,10 +174,27 @@ TEST (HarmonicEqStandaloneApp, PropertiesFileLivesInTheUsersConfigurationFolder)
     EXPECT_EQ (options.getDefaultFile(),
                home.getConfig().getChildFile ("Tolvane TK4 Control").getChildFile ("Tolvane TK4 Control.settings"));
 
-    // Without XDG_CONFIG_HOME the folder is ~/.config.
-    testing_support::ScopedEnvironmentVariable noConfig ("XDG_CONFIG_HOME", std::nullopt);
-    EXPECT_EQ (HarmonicEqStandaloneApp::makePropertiesOptions ("Tolvane TK4 Control").getDefaultFile(),
-               home.getHome().getChildFile (".config/Tolvane TK4 Control/Tolvane TK4 Control.settings"));
+    const auto homeConfigFile = home.getHome().getChildFile (".config/Tolvane TK4 Control/Tolvane TK4 Control.settings");
+    const auto elsewhere = home.getHome().getChildFile ("elsewhere");
+    struct Case
+    {
+        const char* what;
+        std::optional<std::string> xdgConfigHome;
+        juce::File expected;
+    };
+    const Case cases[] = {
+        { "XDG_CONFIG_HOME elsewhere", elsewhere.getFullPathName().toStdString(),
+          elsewhere.getChildFile ("Tolvane TK4 Control/Tolvane TK4 Control.settings") },
+        { "no XDG_CONFIG_HOME", std::nullopt, homeConfigFile },
+        { "a relative XDG_CONFIG_HOME counts as none", std::string ("relative/config"), homeConfigFile },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const testing_support::ScopedEnvironmentVariable config ("XDG_CONFIG_HOME", c.xdgConfigHome);
+        EXPECT_EQ (HarmonicEqStandaloneApp::makePropertiesOptions ("Tolvane TK4 Control").getDefaultFile().getFullPathName(),
+                   c.expected.getFullPathName());
+    }
 }
 
 // The framework's display list, replaced for one test with screens of the test's own.

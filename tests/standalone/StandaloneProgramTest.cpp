@@ -2,6 +2,7 @@
 // with a real window manager and with none, each run under a home folder of its own.
 #include "standalone/XvfbScreen.h"
 
+#include "support/NamedPipe.h"
 #include "support/ScopedHome.h"
 #include "support/WaitUntil.h"
 
@@ -266,6 +267,35 @@ TEST_P (StandaloneProgram, DamagedPropertiesFileGivesAnEmptySetAndIsKeptAside)
     EXPECT_NEAR (window.y, centred (XvfbScreen::height, window.height), 1);
     EXPECT_TRUE (file.getSiblingFile (file.getFileName() + ".unreadable").existsAsFile());
     EXPECT_TRUE (isProcessorState (readProperties (file)["filterState"]));
+}
+
+TEST_P (StandaloneProgram, NamedPipeAtThePropertiesFileIsKeptAsideAndTheProgramStarts)
+{
+    const auto file = getPropertiesFile (home);
+    const testing_support::NamedPipe pipe (file);
+    ASSERT_TRUE (pipe.isValid());
+
+    testing_support::PipeWatchdog watchdog ({ file });
+    const auto window = runAndClose();
+    EXPECT_TRUE (watchdog.finish()) << "the program waited for a writer of the pipe";
+    EXPECT_NEAR (window.x, centred (XvfbScreen::width, window.width), 1);
+    EXPECT_NEAR (window.y, centred (XvfbScreen::height, window.height), 1);
+    EXPECT_TRUE (testing_support::isNamedPipe (file.getSiblingFile (file.getFileName() + ".unreadable")));
+    EXPECT_TRUE (isProcessorState (readProperties (file)["filterState"]));
+}
+
+TEST_P (StandaloneProgram, PropertiesFileFollowsXdgConfigHome)
+{
+    const auto elsewhere = home.getHome().getChildFile ("elsewhere");
+    const testing_support::ScopedEnvironmentVariable config ("XDG_CONFIG_HOME", elsewhere.getFullPathName().toStdString());
+
+    runAndClose();
+    const auto values = readProperties (elsewhere.getChildFile ("Tolvane TK4 Control/Tolvane TK4 Control.settings"));
+    EXPECT_EQ (values.count ("windowX"), 1u);
+    EXPECT_TRUE (values.count ("filterState") == 1 && isProcessorState (values.at ("filterState")));
+    // The global settings follow the same folder.
+    EXPECT_TRUE (elsewhere.getChildFile ("Halvorine_Audio/Tolvane_TK4_Control").isDirectory());
+    EXPECT_FALSE (getPropertiesFile (home).getParentDirectory().exists()) << "written under ~/.config";
 }
 
 TEST_P (StandaloneProgram, LostDisplayConnectionEndsWithAMessageNotACrash)
