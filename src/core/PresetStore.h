@@ -15,6 +15,9 @@
 class PresetStore
 {
 public:
+    // The extension of every preset file, without its dot.
+    static constexpr const char* presetFileExtension = "preset";
+
     explicit PresetStore (juce::AudioProcessorValueTreeState& parameterState);
 
     // Names the preset folder (the user's documents folder / Halvorine_Audio /
@@ -76,7 +79,7 @@ private:
     juce::File presetFileFor (const juce::String& name) const;
 
     juce::File folderPath;
-    juce::String fileExtension { "preset" };
+    juce::String fileExtension { presetFileExtension };
     juce::Value currentPresetName { juce::var (juce::String()) };
     juce::AudioProcessorValueTreeState* apvts;
     juce::String formatVersion { "1" };

@@ -6,7 +6,7 @@
 namespace
 {
 // The store's file extension, as the dialog filters and a typed name may carry it.
-const juce::String presetExtension (".preset");
+const juce::String presetExtension = "." + juce::String (PresetStore::presetFileExtension);
 } // namespace
 
 PresetPanel::PresetPanel (juce::AudioProcessorValueTreeState& state, const juce::String& suffix)
