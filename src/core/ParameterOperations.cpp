@@ -67,7 +67,11 @@ void applyDeviceStateToParameters (const std::map<int, std::string>& controlInde
                          });
 }
 
-void copyLeftParametersToRight (juce::AudioProcessorValueTreeState& parameters)
+namespace
+{
+// Calls fn (right, value of its left partner) for every left-channel parameter.
+template <typename Fn>
+void forEachLeftToRight (juce::AudioProcessorValueTreeState& parameters, Fn&& fn)
 {
     for (const auto& [id, info] : parameterTable)
     {
@@ -75,15 +79,26 @@ void copyLeftParametersToRight (juce::AudioProcessorValueTreeState& parameters)
             continue;
         auto* left = parameters.getParameter (id);
         auto* right = parameters.getParameter (info.partnerId);
-        if (left == nullptr || right == nullptr)
-            continue;
-
-        const auto value = left->getValue();
-        callAsyncWhileAlive (parameters, [right, value]
-                             {
-                                 right->beginChangeGesture();
-                                 right->setValueNotifyingHost (value);
-                                 right->endChangeGesture();
-                             });
+        if (left != nullptr && right != nullptr)
+            fn (*right, left->getValue());
     }
+}
+
+void setInsideGesture (juce::RangedAudioParameter& parameter, float normalisedValue)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalisedValue);
+    parameter.endChangeGesture();
+}
+} // namespace
+
+void copyLeftParametersToRight (juce::AudioProcessorValueTreeState& parameters)
+{
+    forEachLeftToRight (parameters, [&parameters] (juce::RangedAudioParameter& right, float value)
+                        { callAsyncWhileAlive (parameters, [right = &right, value] { setInsideGesture (*right, value); }); });
+}
+
+void copyLeftParametersToRightNow (juce::AudioProcessorValueTreeState& parameters)
+{
+    forEachLeftToRight (parameters, [] (juce::RangedAudioParameter& right, float value) { setInsideGesture (right, value); });
 }

@@ -37,3 +37,6 @@ void applyDeviceStateToParameters (const std::map<int, std::string>& controlInde
 // Worker or message thread. Reads each left value now and posts its copy onto the
 // right partner inside a change gesture; "mode" is not copied.
 void copyLeftParametersToRight (juce::AudioProcessorValueTreeState& parameters);
+
+// Message thread. The same copy, made at once.
+void copyLeftParametersToRightNow (juce::AudioProcessorValueTreeState& parameters);

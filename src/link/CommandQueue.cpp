@@ -5,10 +5,12 @@
 namespace
 {
 constexpr std::uint64_t pendingFlag = 1u << 8;
+constexpr std::uint64_t unitReportFlag = 1u << 9;
 constexpr int numberShift = 16;
 
 std::uint64_t numberOf (std::uint64_t word) noexcept { return word >> numberShift; }
 bool isPending (std::uint64_t word) noexcept { return (word & pendingFlag) != 0; }
+bool isFromUnitReport (std::uint64_t word) noexcept { return (word & unitReportFlag) != 0; }
 std::uint8_t stepOf (std::uint64_t word) noexcept { return static_cast<std::uint8_t> (word & 0xffu); }
 } // namespace
 
@@ -59,14 +61,23 @@ void CommandQueue::post (const Command& command)
     wakeEvent.signal();
 }
 
-void CommandQueue::postParameterChange (int controlIndex, std::uint8_t step) noexcept
+void CommandQueue::postParameterChange (int controlIndex, std::uint8_t step, bool fromUnitReport) noexcept
 {
     if (controlIndex < 0 || controlIndex >= parameterSlotCount)
         return;
+    postToSlot (controlIndex, (fromUnitReport ? unitReportFlag : 0) | step);
+}
 
+void CommandQueue::postFullStateRequest() noexcept
+{
+    postToSlot (fullStateSlot, 0);
+}
+
+void CommandQueue::postToSlot (int slotIndex, std::uint64_t flagsAndStep) noexcept
+{
     const auto number = sequence.fetch_add (1);
-    const auto word = (number << numberShift) | pendingFlag | step;
-    auto& slot = parameterSlots[static_cast<size_t> (controlIndex)];
+    const auto word = (number << numberShift) | pendingFlag | flagsAndStep;
+    auto& slot = slots[static_cast<size_t> (slotIndex)];
     // Two threads changing one control at once: the later number wins, so the slot
     // never goes back to an older value.
     auto current = slot.load();
@@ -85,9 +96,9 @@ bool CommandQueue::peekNext (Command& command)
     const auto haveFront = pending.front (front, frontNumber);
 
     peekedSlot = -1;
-    for (int i = 0; i < parameterSlotCount; ++i)
+    for (int i = 0; i < static_cast<int> (slots.size()); ++i)
     {
-        const auto word = parameterSlots[static_cast<size_t> (i)].load();
+        const auto word = slots[static_cast<size_t> (i)].load();
         if (isPending (word) && numberOf (word) < frontNumber
             && (peekedSlot < 0 || numberOf (word) < numberOf (peekedWord)))
         {
@@ -96,9 +107,15 @@ bool CommandQueue::peekNext (Command& command)
         }
     }
 
+    if (peekedSlot == fullStateSlot)
+    {
+        command = { CommandType::SendFullState };
+        return true;
+    }
     if (peekedSlot >= 0)
     {
         command = { CommandType::SetParameter, peekedSlot, static_cast<float> (stepOf (peekedWord)) };
+        command.fromUnitReport = isFromUnitReport (peekedWord);
         return true;
     }
     if (haveFront)
@@ -116,20 +133,20 @@ void CommandQueue::popNext()
 
     // Clears the flag only when no newer change came in meanwhile.
     auto expected = peekedWord;
-    parameterSlots[static_cast<size_t> (peekedSlot)].compare_exchange_strong (expected, peekedWord & ~pendingFlag);
+    slots[static_cast<size_t> (peekedSlot)].compare_exchange_strong (expected, peekedWord & ~pendingFlag);
     peekedSlot = -1;
 }
 
 bool CommandQueue::isEmpty() const
 {
-    return getPendingParameterChanges() == 0 && pending.size() == 0;
+    return getPendingParameterChanges() == 0 && ! isPending (slots[fullStateSlot].load()) && pending.size() == 0;
 }
 
 int CommandQueue::getPendingParameterChanges() const noexcept
 {
     int count = 0;
-    for (const auto& slot : parameterSlots)
-        count += isPending (slot.load()) ? 1 : 0;
+    for (int i = 0; i < parameterSlotCount; ++i)
+        count += isPending (slots[static_cast<size_t> (i)].load()) ? 1 : 0;
     return count;
 }
 

@@ -40,6 +40,9 @@ struct Command
     float value = 0.0f;     // the unit's step; sent as the low byte of its truncation
     std::int32_t delayMs = 0;
     juce::String text;      // serial number, unit ID or network-settings text
+    // A SetParameter made by applying the unit's own report to the parameter: the link
+    // need not send it while the unit still holds what it last reported.
+    bool fromUnitReport = false;
 };
 
 // A first-in, first-out deque of commands with a lock of its own, held only for one
@@ -77,7 +80,8 @@ private:
 // order of these numbers, so a command posted after a change (a full state, a
 // connect) never overtakes it, and changes of different controls (the mode included)
 // reach the unit in the order they were made. A control changed again before the worker
-// took it moves to the position of its latest change.
+// took it moves to the position of its latest change. One more slot asks for the whole
+// state in the same way, so that the audio thread can ask for it too.
 class CommandQueue
 {
 public:
@@ -93,8 +97,12 @@ public:
 
     // Any thread, the audio thread included: no lock, no allocation, no wait. Queues
     // SetParameter {controlIndex, step}, replacing a change of the same control that
-    // the worker has not taken yet. An index outside 0..34 is ignored.
-    void postParameterChange (int controlIndex, std::uint8_t step) noexcept;
+    // the worker has not taken yet. An index outside 0..34 is ignored. fromUnitReport
+    // marks the change that applying the unit's own report made.
+    void postParameterChange (int controlIndex, std::uint8_t step, bool fromUnitReport = false) noexcept;
+    // Any thread, as postParameterChange: queues SendFullState once, after every change
+    // posted before it.
+    void postFullStateRequest() noexcept;
 
     // Worker thread: a copy of the next command in posting order, left in the queue
     // until popNext(); false when nothing is queued.
@@ -119,8 +127,11 @@ public:
 private:
     CommandDeque pending;
     std::atomic<std::uint64_t> sequence { 1 };
-    // Per control: number << 16 | pending flag << 8 | step.
-    std::array<std::atomic<std::uint64_t>, parameterSlotCount> parameterSlots {};
+    // Per control, then the whole-state request: number << 16 | report flag << 9 |
+    // pending flag << 8 | step.
+    static constexpr int fullStateSlot = parameterSlotCount;
+    std::array<std::atomic<std::uint64_t>, parameterSlotCount + 1> slots {};
+    void postToSlot (int slot, std::uint64_t flagsAndStep) noexcept;
     WakeEvent wakeEvent;
     // What peekNext() returned: a slot index and its word, or the deque's front (-1).
     int peekedSlot = -1;

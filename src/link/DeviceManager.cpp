@@ -40,7 +40,12 @@ void DeviceManager::update()
 {
     const juce::ScopedLock sl (managerLock);
 
-    const auto usbChanged = refreshUsbList();
+    // A unit that the link lost (a failed transfer, as after a quick unplug and replug
+    // that no list in between shows) counts as the unplug it is.
+    const auto usbLost = remoteControl->takeUsbDeviceLost();
+    if (usbLost)
+        lastConnect.reset(); // that connection is over; a new one may be posted at once
+    const auto usbChanged = refreshUsbList() || usbLost;
     const auto netChanged = refreshNetworkDevices();
     fallBackFromFailedUsbOpen();
 
@@ -62,7 +67,7 @@ void DeviceManager::update()
     {
         connectUsb (selectedDevice);
     }
-    else if (! entry.onUsb && usbOpen)
+    else if (! entry.onUsb && (usbOpen || usbLost))
     {
         if (entry.onNetwork)
         {

@@ -176,9 +176,9 @@ int HidDevice::read (std::vector<std::uint8_t>& buffer, int timeoutMs)
     return 2;
 }
 
-void HidDevice::sendControl (const Command& command)
+bool HidDevice::sendControl (const Command& command)
 {
-    writeReport (buildControlReport (command));
+    return writeReport (buildControlReport (command));
 }
 
 FirmwareVersion HidDevice::readFirmwareVersion()
@@ -190,18 +190,19 @@ FirmwareVersion HidDevice::readFirmwareVersion()
     return readUsbVersionAnswer (answer.data(), n > 0 ? static_cast<std::size_t> (n) : 0);
 }
 
-void HidDevice::writeReport (const std::vector<std::uint8_t>& report)
+bool HidDevice::writeReport (const std::vector<std::uint8_t>& report)
 {
     if (report.empty())
-        return;
+        return true;
 
     auto* const target = handle.load();
 
     // Only the worker thread closes the handle, and it is the one writing here. A write
     // to a stalled unit blocks for up to longestWriteMs; none starts once the worker is
     // asked to stop, so the stop never waits for two of them.
-    if (target != nullptr && ! juce::Thread::currentThreadShouldExit())
-        hid_write (target, report.data(), report.size());
+    if (target == nullptr || juce::Thread::currentThreadShouldExit())
+        return true;
+    return hid_write (target, report.data(), report.size()) >= 0;
 }
 
 bool HidDevice::isOpen() const

@@ -75,11 +75,13 @@ public:
     // and a negative count on an error or when no unit is open.
     int read (std::vector<std::uint8_t>& buffer, int timeoutMs);
 
-    void sendControl (const Command& command);
+    // False when the unit is open and the write failed (it was unplugged, say).
+    bool sendControl (const Command& command);
     // Asks the open unit for its version and waits up to 200 ms; 0.0.0 without an answer.
     FirmwareVersion readFirmwareVersion();
-    // Writes a whole report when a unit is open; an empty report is not written.
-    void writeReport (const std::vector<std::uint8_t>& report);
+    // Writes a whole report when a unit is open; an empty report is not written. False
+    // only when a write to the open unit failed.
+    bool writeReport (const std::vector<std::uint8_t>& report);
 
     // Any thread; never waits.
     bool isOpen() const;

@@ -26,6 +26,9 @@ public:
     virtual juce::StringArray getUsbDeviceSerials() = 0;
     // Any thread; takes the HID lock.
     virtual bool isUsbConnected() = 0;
+    // Any thread: true once after the link closed the unit because a read or a write
+    // failed, as when it is unplugged: the device manager then connects it anew.
+    virtual bool takeUsbDeviceLost() = 0;
     // Any thread: the last USB open of this attached unit failed; forgotten once the
     // unit is no longer attached.
     virtual bool hasUsbOpenFailed (const juce::String& serialNumber) = 0;

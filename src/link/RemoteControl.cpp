@@ -48,7 +48,13 @@ void RemoteControl::setParameter (const juce::String& parameterId, float value)
         return;
     const auto step = info->converter->toDevice (value);
     // The unit takes the low byte of the step.
-    commandQueue.postParameterChange (info->controlIndex, static_cast<std::uint8_t> (step));
+    commandQueue.postParameterChange (info->controlIndex, static_cast<std::uint8_t> (step), isApplyingReportOf (info->controlIndex));
+}
+
+bool RemoteControl::isApplyingReportOf (int controlIndex) const noexcept
+{
+    // Only the message thread, inside applyDeviceEvent, ever finds its own ID here.
+    return applyingThread.load() == juce::Thread::getCurrentThreadId() && applyingControl.load() == controlIndex;
 }
 
 FirmwareVersion RemoteControl::getFirmwareVersion()
@@ -99,7 +105,12 @@ void RemoteControl::pollUsb()
     if (! hidDevice.isOpen())
         return;
     const auto count = hidDevice.read (readBuffer, 0);
-    handleDeviceMessage (readBuffer, count);
+    if (count < 0)
+        closeLostUsbDevice();
+    else if (count == 0)
+        unitMirror.noteNothingWaiting (UnitMirror::Clock::now());
+    else
+        handleDeviceMessage (readBuffer, count);
 }
 
 void RemoteControl::pollNetwork()
@@ -110,7 +121,10 @@ void RemoteControl::pollNetwork()
 
     const auto count = link.receive (readBuffer.data(), stateBufferSize - 1);
     if (count <= 0)
+    {
+        unitMirror.noteNothingWaiting (UnitMirror::Clock::now());
         return;
+    }
 
     handleDeviceMessage (readBuffer, count);
     FirmwareVersion version;
@@ -120,8 +134,12 @@ void RemoteControl::pollNetwork()
         setFirmwareVersion (version);
 }
 
-bool RemoteControl::isStereo() const
+bool RemoteControl::isUnitInStereo() const
 {
+    // The unit's own mode, which the parameter follows only once the message thread has
+    // applied the unit's report; the parameter only while nothing is known of the unit.
+    if (const auto unitMode = unitMirror.getUnitMode(); unitMode >= 0)
+        return unitMode == static_cast<int> (ChannelMode::Stereo);
     const auto mode = modeParameter != nullptr ? modeParameter->getValue() : 0.0f;
     return mode > 0.0f && mode < 1.0f;
 }
@@ -134,17 +152,14 @@ void RemoteControl::handleDeviceMessage (const std::vector<std::uint8_t>& buffer
     int index = buffer[0];
     const auto value = buffer[1];
     const auto isRightChannel = index >= channelControlCount && index < 2 * channelControlCount;
-    if (isStereo() && isRightChannel)
+    if (isRightChannel && isUnitInStereo())
         index = getPartnerControlIndex (*controlIndexToParameterId, static_cast<std::uint8_t> (index));
 
-    if (index == modeControlIndex)
-        copyLeftParametersToRight (parameters);
-
+    unitMirror.noteReport (index, value, isRightChannel);
     reportedSteps[static_cast<size_t> (index)] = value;
     ++unappliedReports[static_cast<size_t> (index)];
     deviceEvents.push ({ CommandType::SetControl, index, static_cast<float> (value) });
     triggerAsyncUpdate();
-    echoList.add (static_cast<std::uint8_t> (index), value);
 }
 
 void RemoteControl::handleAsyncUpdate()
@@ -161,6 +176,14 @@ void RemoteControl::handleAsyncUpdate()
     }
 }
 
+int RemoteControl::getUnappliedReportCount() const noexcept
+{
+    int count = 0;
+    for (const auto& unapplied : unappliedReports)
+        count += unapplied.load();
+    return count;
+}
+
 void RemoteControl::applyDeviceEvent (const Command& event)
 {
     const auto found = controlIndexToParameterId->find (event.controlIndex);
@@ -171,21 +194,31 @@ void RemoteControl::applyDeviceEvent (const Command& event)
     if (info == nullptr || parameter == nullptr)
         return;
 
+    // A mode report copies the first channel onto the second before the mode changes,
+    // here rather than on the worker, so that the copy keeps its place among the unit's
+    // reports: a report read after it is applied after it.
+    if (event.controlIndex == modeControlIndex)
+        copyLeftParametersToRightNow (parameters);
+
     const auto value = info->converter->fromDevice (static_cast<int> (event.value));
     // The parameter's own value, not the tree's text, which can lag behind it.
     if (value == parameters.getRawParameterValue (found->second)->load())
         return;
 
+    applyingControl = event.controlIndex;
+    applyingThread = juce::Thread::getCurrentThreadId();
     const auto& range = parameter->getNormalisableRange();
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
     parameter->endChangeGesture();
+    applyingThread = nullptr;
+    applyingControl = -1;
 }
 
 //==============================================================================
-bool RemoteControl::isEcho (const Command& command)
+bool RemoteControl::isEcho (const Command& command) const
 {
-    return echoList.contains (command.controlIndex, commandValueByte (command.value));
+    return unitMirror.isEcho (command.controlIndex, commandValueByte (command.value), command.fromUnitReport);
 }
 
 void RemoteControl::writeParametersIntoState()
@@ -205,7 +238,29 @@ void RemoteControl::writeParametersIntoState()
 
 void RemoteControl::sendFullState()
 {
-    hidDevice.writeReport (buildFullStateReport (deviceState));
+    checkUsbWrite (hidDevice.writeReport (buildFullStateReport (deviceState)));
+    noteWholeStateSent();
+}
+
+void RemoteControl::noteWholeStateSent()
+{
+    const auto now = UnitMirror::Clock::now();
+    for (int i = 0; i < UnitMirror::controlCount && static_cast<size_t> (i) < deviceState.size(); ++i)
+        unitMirror.noteSent (i, deviceState[static_cast<size_t> (i)], now);
+}
+
+void RemoteControl::checkUsbWrite (bool written)
+{
+    if (! written)
+        closeLostUsbDevice();
+}
+
+void RemoteControl::closeLostUsbDevice()
+{
+    // A unit that fails a transfer is gone, and stays gone: a replugged unit comes back
+    // as a new device that only a new open reaches.
+    closeUsbDevice();
+    usbDeviceLost = true;
 }
 
 void RemoteControl::dispatchUsbCommand (const Command& command)
@@ -216,7 +271,8 @@ void RemoteControl::dispatchUsbCommand (const Command& command)
         case CommandType::SetControl:
             if (hidDevice.isOpen() && ! isEcho (command))
             {
-                hidDevice.sendControl (command);
+                checkUsbWrite (hidDevice.sendControl (command));
+                unitMirror.noteChangeSent (command.controlIndex, value, UnitMirror::Clock::now());
                 if (command.delayMs > 0)
                     wait (command.delayMs);
             }
@@ -231,7 +287,7 @@ void RemoteControl::dispatchUsbCommand (const Command& command)
             if (hidDevice.isOpen())
             {
                 networkInfo.setBrightness (value);
-                hidDevice.writeReport (buildControlReport (brightnessControlIndex, value));
+                checkUsbWrite (hidDevice.writeReport (buildControlReport (brightnessControlIndex, value)));
             }
             break;
         case CommandType::RestoreDeviceState:
@@ -252,6 +308,7 @@ void RemoteControl::dispatchUsbCommand (const Command& command)
                 if (command.controlIndex >= 0 && static_cast<size_t> (command.controlIndex) < deviceState.size())
                     deviceState[static_cast<size_t> (command.controlIndex)] = value;
                 sendFullState();
+                unitMirror.noteChangeSent (command.controlIndex, value, UnitMirror::Clock::now());
             }
             break;
         case CommandType::SendNetworkSettings:
@@ -259,7 +316,7 @@ void RemoteControl::dispatchUsbCommand (const Command& command)
             {
                 std::vector<std::uint8_t> report;
                 if (buildNetworkSettingsReport (command, report))
-                    hidDevice.writeReport (report);
+                    checkUsbWrite (hidDevice.writeReport (report));
             }
             break;
         case CommandType::ConnectNetworkDevice:
@@ -278,7 +335,10 @@ void RemoteControl::dispatchNetworkCommand (const Command& command)
         case CommandType::SetControl:
         case CommandType::SetParameter:
             if (link.isConnected() && ! isEcho (command))
+            {
                 link.send (static_cast<std::uint8_t> (command.controlIndex), value);
+                unitMirror.noteChangeSent (command.controlIndex, value, UnitMirror::Clock::now());
+            }
             break;
         case CommandType::ConnectNetworkDevice:
         {
@@ -307,6 +367,7 @@ void RemoteControl::dispatchNetworkCommand (const Command& command)
                 writeParametersIntoState();
                 const auto datagram = buildFullStateDatagram (deviceState);
                 link.sendBytes (datagram.data(), static_cast<int> (datagram.size()));
+                noteWholeStateSent();
             }
             break;
         case CommandType::DisconnectUsb:
@@ -323,6 +384,8 @@ void RemoteControl::connectBySerial (const juce::String& serialNumber)
     std::vector<std::uint8_t> state (static_cast<size_t> (stateBufferSize), 0);
     bool stateReceived = false;
     const auto opened = hidDevice.openBySerial (serialNumber, state, &stateReceived);
+    if (opened)
+        unitMirror.reset();
 
     // Only a real answer is the unit's state: a zeroed buffer must never become the state
     // that a later restore puts on the parameters.
@@ -350,7 +413,10 @@ void RemoteControl::connectNetwork (const juce::String& address, const juce::Str
     link.connect (address, state, &stateReceived);
 
     if (link.isConnected())
+    {
         connectedUnit.set (unitId);
+        unitMirror.reset();
+    }
     if (stateReceived)
     {
         capturePreviousDeviceState (state, unitId);

@@ -2,13 +2,13 @@
 
 #include "core/ParameterModel.h"
 #include "link/CommandQueue.h"
-#include "link/EchoList.h"
 #include "link/HidDevice.h"
 #include "link/IRemoteControl.h"
 #include "link/LockedString.h"
 #include "link/NetworkController.h"
 #include "link/NetworkInfo.h"
 #include "link/ThreadStopListener.h"
+#include "link/UnitMirror.h"
 #include "link/UnitProtocol.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -37,12 +37,16 @@ public:
     NetworkControl& getNetworkControl() override { return networkController; }
     juce::StringArray getUsbDeviceSerials() override;
     bool isUsbConnected() override;
+    bool takeUsbDeviceLost() override { return usbDeviceLost.exchange (false); }
     bool hasUsbOpenFailed (const juce::String& serialNumber) override;
     juce::StringArray refreshUsbDevices() override;
     void restorePreviousDeviceState() override;
     NetworkInfo& getNetworkInfo() override { return networkInfo; }
     void run() override;
     void handleAsyncUpdate() override;
+
+    // Any thread: the unit's reports read but not yet applied to the parameters.
+    int getUnappliedReportCount() const noexcept;
 
 private:
     void dispatchUsbCommand (const Command& command);
@@ -51,15 +55,19 @@ private:
     void pollNetwork();
     void handleDeviceMessage (const std::vector<std::uint8_t>& buffer, int count);
     void applyDeviceEvent (const Command& event);
-    bool isEcho (const Command& command);
+    bool isEcho (const Command& command) const;
+    bool isApplyingReportOf (int controlIndex) const noexcept;
     void writeParametersIntoState();
     void sendFullState();
+    void noteWholeStateSent();
+    void checkUsbWrite (bool written);
+    void closeLostUsbDevice();
     void connectBySerial (const juce::String& serialNumber);
     void connectNetwork (const juce::String& address, const juce::String& unitId);
     void capturePreviousDeviceState (const std::vector<std::uint8_t>& received, const juce::String& unitId);
     void closeUsbDevice();
     void setFirmwareVersion (FirmwareVersion version);
-    bool isStereo() const;
+    bool isUnitInStereo() const;
 
     HidDevice hidDevice;
     juce::AudioProcessorValueTreeState& parameters;
@@ -70,7 +78,7 @@ private:
     LockedString previousDeviceStateUnit;     // the unit it came from: restored to no other
     LockedString connectedUnit;               // the unit of the last successful connect
     DeviceState deviceState;
-    EchoList echoList;
+    UnitMirror unitMirror; // worker only
     const std::map<int, std::string>* controlIndexToParameterId;
     CommandDeque deviceEvents;
     CommandQueue commandQueue;
@@ -87,6 +95,13 @@ private:
     static constexpr std::size_t reportableControls = modeControlIndex + 1;
     std::array<std::uint8_t, reportableControls> reportedSteps {};        // worker only
     std::array<std::atomic<int>, reportableControls> unappliedReports {}; // worker adds, message thread removes
+
+    // While the message thread applies a report, the parameter change that this makes is
+    // marked as coming from the unit, so that the worker can tell it from the host's.
+    std::atomic<juce::Thread::ThreadID> applyingThread { nullptr };
+    std::atomic<int> applyingControl { -1 };
+
+    std::atomic<bool> usbDeviceLost { false };
 
     JUCE_DECLARE_NON_COPYABLE (RemoteControl)
 };

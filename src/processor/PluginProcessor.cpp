@@ -125,12 +125,43 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
 
 void AudioPluginAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    if (parameterID == "mode")
+    {
+        sendToUnit (parameterID, newValue);
+        // Right-channel changes made in Stereo never reached the unit: leaving Stereo, by
+        // whichever road and in whichever order the other parameters change, sends the
+        // whole state after the mode.
+        const auto stereo = juce::roundToInt (newValue) == static_cast<int> (ChannelMode::Stereo);
+        if (modeWasStereo.exchange (stereo) && ! stereo)
+            remoteControl.getCommandQueue().postFullStateRequest();
+        return;
+    }
+
     // In Stereo the right channel follows the left: the unit gets only the left changes.
     const auto mode = modeParameter->getValue();
     const auto stereo = mode > 0.0f && mode < 1.0f;
-    if (stereo && parameterID != "mode" && ! isLeftChannelParameter (parameterID))
+    if (stereo && ! isLeftChannelParameter (parameterID))
         return;
-    remoteControl.setParameter (parameterID, newValue);
+    sendToUnit (parameterID, newValue);
+}
+
+void AudioPluginAudioProcessor::sendToUnit (const juce::String& parameterID, float value)
+{
+    // Two threads can change one parameter at once (the host's automation, and the message
+    // thread applying the unit's report): the one that read the older value may post
+    // after the other. Whoever finds the parameter moved on after its post posts again,
+    // so the last post carries what the parameter holds. Lock-free, as on the audio thread.
+    auto* const parameter = apvts.getParameter (parameterID);
+    for (;;)
+    {
+        remoteControl.setParameter (parameterID, value);
+        if (parameter == nullptr)
+            return;
+        const auto now = parameter->convertFrom0to1 (parameter->getValue());
+        if (now == value)
+            return;
+        value = now;
+    }
 }
 
 void AudioPluginAudioProcessor::timerCallback()

@@ -9,6 +9,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -61,12 +62,14 @@ public:
 
 private:
     static BusesProperties stereoInAndOut();
+    void sendToUnit (const juce::String& parameterID, float value);
     static juce::AudioProcessorValueTreeState::ParameterLayout prepareParameterLayout (std::map<int, std::string>& controlIndexToParameterId);
 
     std::map<int, std::string> controlIndexToParameterId;
     juce::AudioProcessorValueTreeState apvts;
     ParameterStateLifetime apvtsLifetime { apvts };
     juce::RangedAudioParameter* modeParameter = nullptr;
+    std::atomic<bool> modeWasStereo { false }; // the mode last passed to the link
     RemoteControl remoteControl;
     DeviceNotifier deviceNotifier;
     DeviceManager deviceManager;

@@ -15,3 +15,10 @@ if(NOT TK4_SANITIZE)
         LIBRARIES tk4_fake_hidapi ${CMAKE_DL_LIBS}
         LABELS core link)
 endif()
+
+# Both sides agree once nothing moves: a whole processor against the simulated USB unit
+# and the simulated network unit on port 5000, hence a namespace of its own.
+tk4_add_test(unit_agreement_e2e_tests NETNS
+    SOURCES processor/UnitAgreementE2eTest.cpp
+    LIBRARIES tk4_fake_hidapi tk4_sim_network_unit
+    LABELS core link e2e)

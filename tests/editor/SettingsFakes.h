@@ -117,6 +117,7 @@ public:
     NetworkControl& getNetworkControl() override { return network; }
     juce::StringArray getUsbDeviceSerials() override { return {}; }
     bool isUsbConnected() override { return false; }
+    bool takeUsbDeviceLost() override { return false; }
     bool hasUsbOpenFailed (const juce::String&) override { return false; }
     juce::StringArray refreshUsbDevices() override { return {}; }
     void restorePreviousDeviceState() override {}

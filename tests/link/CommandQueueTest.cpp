@@ -173,3 +173,27 @@ TEST (CommandQueue, ConcurrentChangesEndAtEachControlsLastValue)
     EXPECT_LE (maxPending, producers * 8);
     EXPECT_EQ (queue.getDeque().size(), 0u);
 }
+
+// A whole-state request from the audio thread takes its place among the parameter
+// changes, and the change that a unit's report made stays marked as such.
+TEST (CommandQueue, AFullStateRequestKeepsItsPlaceAmongTheChanges)
+{
+    CommandQueue queue;
+    queue.postParameterChange (3, 30, true);
+    queue.postFullStateRequest();
+    queue.postParameterChange (4, 10);
+    queue.postFullStateRequest(); // moves to after the change of 4, once
+    EXPECT_FALSE (queue.isEmpty());
+    EXPECT_EQ (queue.getPendingParameterChanges(), 2);
+
+    const auto commands = testing_support::takeQueued (queue);
+    ASSERT_EQ (commands.size(), 3u);
+    EXPECT_EQ (commands[0].type, CommandType::SetParameter);
+    EXPECT_EQ (commands[0].controlIndex, 3);
+    EXPECT_TRUE (commands[0].fromUnitReport);
+    EXPECT_EQ (commands[1].type, CommandType::SetParameter);
+    EXPECT_EQ (commands[1].controlIndex, 4);
+    EXPECT_FALSE (commands[1].fromUnitReport);
+    EXPECT_EQ (commands[2].type, CommandType::SendFullState);
+    EXPECT_TRUE (queue.isEmpty());
+}

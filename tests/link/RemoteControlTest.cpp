@@ -1,5 +1,4 @@
 #include "processor/PluginProcessor.h"
-#include "link/EchoList.h"
 #include "link/NetworkDiscovery.h"
 #include "link/RemoteControl.h"
 #include "support/MessagePump.h"
@@ -87,18 +86,6 @@ bool hasControlReport (const std::vector<Bytes>& reports, int index, int value)
 }
 } // namespace
 
-TEST (EchoList, ForgetsEntriesOlderThanTwoHundredMilliseconds)
-{
-    EchoList echoes;
-    const auto start = EchoList::Clock::now();
-    echoes.add (3, 7, start);
-    EXPECT_TRUE (echoes.contains (3, 7, start + std::chrono::milliseconds (200)));
-    EXPECT_FALSE (echoes.contains (3, 8, start + std::chrono::milliseconds (200)));
-    EXPECT_FALSE (echoes.contains (4, 7, start + std::chrono::milliseconds (200)));
-    EXPECT_FALSE (echoes.contains (3, 7, start + std::chrono::milliseconds (201)));
-    EXPECT_EQ (echoes.size(), 0u);
-}
-
 TEST_F (RemoteControlFixture, UsbConnectReadsTheUnitAndSendsTheFullState)
 {
     Bytes unitState (61, 0);
@@ -168,12 +155,16 @@ TEST_F (RemoteControlFixture, InStereoARightChannelMessageMovesTheLeftParameter)
     const auto unit = plugUsbUnit ("SER-1");
     connectUsb ("SER-1");
 
+    // The link maps by the unit's mode, which it learns from what goes out to the unit:
+    // each mode change is passed on to it, as the processor does.
     setPlain ("mode", 1.0f); // Stereo
+    link->setParameter ("mode", 1.0f);
     tk4sim_send_control (unit, 20, 30); // gain_lo_right
     ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_lo_left") == 5.0f; }));
     EXPECT_EQ (plain ("gain_lo_right"), 0.0f);
 
     setPlain ("mode", 0.0f); // Dual Mono
+    link->setParameter ("mode", 0.0f);
     tk4sim_send_control (unit, 20, 10);
     ASSERT_TRUE (pumpUntil ([this] { return plain ("gain_lo_right") == -5.0f; }));
 }
@@ -483,4 +474,35 @@ TEST_F (RemoteControlFixture, ABurstOfChangesEndsAtTheLastValueOnBothTransports)
     ASSERT_TRUE (link->getNetworkControl().isConnected());
     burst();
     EXPECT_TRUE (unit.waitForDatagram ({ 21, 40 }, 5000));
+}
+
+// A transfer that fails is the unplug it is, however quickly the unit came back: the
+// dead handle is closed at once, never used again, and the loss is told once to the
+// device manager, which opens the unit anew.
+TEST_F (RemoteControlFixture, AFailedReadOrWriteClosesTheUnitAsUnplugged)
+{
+    for (const bool noticedByWrite : { false, true })
+    {
+        const auto unit = plugUsbUnit ("SER-1");
+        connectUsb ("SER-1");
+        EXPECT_FALSE (link->takeUsbDeviceLost());
+        if (noticedByWrite)
+            link->stopThread (2000); // no poll before the write
+        const auto deadCalls = tk4sim_dead_handle_calls();
+
+        tk4sim_unplug (unit);
+        tk4sim_replug (unit);
+        if (noticedByWrite)
+        {
+            link->setParameter ("gain_lo_left", 5.0f);
+            link->startThread();
+        }
+        ASSERT_TRUE (waitUntil ([this] { return ! link->isUsbConnected(); }, 5000, 1)) << noticedByWrite;
+        EXPECT_TRUE (link->takeUsbDeviceLost());
+        EXPECT_FALSE (link->takeUsbDeviceLost()) << "told more than once";
+        EXPECT_EQ (link->getFirmwareVersion(), FirmwareVersion {});
+        pumpMessages (20);
+        EXPECT_EQ (tk4sim_dead_handle_calls() - deadCalls, 1) << noticedByWrite;
+        tk4sim_reset();
+    }
 }

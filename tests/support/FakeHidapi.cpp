@@ -77,6 +77,14 @@ void answer (Unit& unit, Bytes bytes)
     queueInput (unit, std::move (bytes), unit.answerMode == TK4SIM_ANSWER_LATE ? unit.answerDelayMs : 0);
 }
 
+constexpr std::size_t controlBlockSize = 35;
+
+// A report that sets controls of the block, as a host's change does (not the notifier's).
+bool isHostChange (const std::uint8_t* data, std::size_t length)
+{
+    return (data[0] == 0x02 && length >= 3 && data[1] < controlBlockSize) || (data[0] == 0x04 && length >= 2 && data[1] == 0x01);
+}
+
 // What the unit does with a report written to it.
 void applyReport (Unit& unit, const std::uint8_t* data, std::size_t length)
 {
@@ -100,7 +108,7 @@ void applyReport (Unit& unit, const std::uint8_t* data, std::size_t length)
     else if (data[0] == 0x04 && length >= 2 && data[1] == 0x01)
     {
         // Only the control block; the unit's own settings stay.
-        const auto count = std::min<std::size_t> (length - 2, 35);
+        const auto count = std::min<std::size_t> (length - 2, controlBlockSize);
         std::copy_n (data + 2, count, unit.state.begin());
     }
     else if (data[0] == 0x04 && length >= 2 && data[1] == 0x03)
@@ -238,7 +246,10 @@ int HID_API_EXPORT HID_API_CALL hid_write (hid_device* dev, const unsigned char*
 
     std::unique_lock<std::mutex> lock (simulator().mutex);
     if (! isAlive (dev))
+    {
+        ++simulator().deadHandleCalls;
         return -1;
+    }
 
     if (const auto stallMs = dev->unit->writeStallMs; stallMs > 0)
     {
@@ -254,6 +265,12 @@ int HID_API_EXPORT HID_API_CALL hid_write (hid_device* dev, const unsigned char*
     unit.reports.emplace_back (data, data + length);
     unit.reportTimesNs.push_back (std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch()).count());
     applyReport (unit, data, length);
+    if (isHostChange (data, length))
+    {
+        for (auto& report : unit.heldReports)
+            queueInput (unit, std::move (report), 0);
+        unit.heldReports.clear();
+    }
     return static_cast<int> (length);
 }
 
@@ -271,7 +288,10 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout (hid_device* dev, unsigned char
     for (;;)
     {
         if (! isAlive (dev))
+        {
+            ++sim.deadHandleCalls;
             return -1;
+        }
         if (length == 0)
             return 0;
 

@@ -19,6 +19,9 @@ constexpr std::uint8_t connectRequest = 1;
 constexpr std::uint8_t versionRequest = 3;
 constexpr std::size_t fullStateSize = 78;
 constexpr std::size_t controlBlockSize = 35; // what the host writes of the full state
+constexpr std::uint8_t modeIndex = 34;
+constexpr std::uint8_t stereoMode = 1;
+constexpr std::uint8_t channelControls = 17;
 constexpr int pollSliceMs = 10;              // how soon the thread notices a stop
 
 bool makeAddress (const std::string& text, std::uint16_t port, sockaddr_in& out)
@@ -128,6 +131,8 @@ void SimulatedNetworkUnit::handle (const Bytes& bytes, const sockaddr_in& sender
     ::inet_ntop (AF_INET, &sender.sin_addr, senderText, sizeof (senderText));
 
     const bool isConnectRequest = bytes.size() == 2 && bytes[0] == linkMessage && bytes[1] == connectRequest;
+    const bool isHostChange = (bytes.size() == 2 && bytes[0] < controlBlockSize) || bytes.size() == fullStateSize;
+    std::vector<Bytes> released;
     {
         std::lock_guard<std::mutex> lock (mutex);
         log.push_back ({ bytes, std::chrono::steady_clock::now(), senderText, ntohs (sender.sin_port) });
@@ -146,8 +151,13 @@ void SimulatedNetworkUnit::handle (const Bytes& bytes, const sockaddr_in& sender
         {
             std::copy (bytes.begin(), bytes.begin() + controlBlockSize, state.begin());
         }
+        if (isHostChange)
+            released.swap (heldReports);
     }
     logChanged.notify_all();
+
+    for (const auto& report : released)
+        sendTo (sender, report);
 
     if (isConnectRequest)
         answerConnect (sender);
@@ -272,6 +282,34 @@ bool SimulatedNetworkUnit::sendToHost (const Bytes& bytes)
 {
     sockaddr_in target {};
     return isListening() && currentHost (target) && sendTo (target, bytes);
+}
+
+bool SimulatedNetworkUnit::turnControl (std::uint8_t index, std::uint8_t value, ReportTiming timing)
+{
+    if (index >= controlBlockSize)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        const bool linked = state[modeIndex] == stereoMode && index >= channelControls && index < 2 * channelControls;
+        state[linked ? index - channelControls : index] = value;
+        if (timing == ReportTiming::afterNextHostChange || ! heldReports.empty())
+        {
+            heldReports.push_back ({ index, value });
+            return true;
+        }
+    }
+    return sendControl (index, value);
+}
+
+void SimulatedNetworkUnit::releaseHeldReports()
+{
+    std::vector<Bytes> released;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        released.swap (heldReports);
+    }
+    for (const auto& report : released)
+        sendToHost (report);
 }
 
 bool SimulatedNetworkUnit::sendToHostFrom (const std::string& sourceAddress, std::uint16_t sourcePort, const Bytes& bytes)

@@ -52,6 +52,15 @@ public:
         int receiveBufferBytes = 0;
     };
 
+    enum class ReportTiming
+    {
+        now,
+        // Only once the next datagram that sets the host's controls (a control or the whole
+        // state) has arrived and been applied: the report and that datagram crossed on
+        // the wire.
+        afterNextHostChange
+    };
+
     struct Datagram
     {
         Bytes bytes;
@@ -83,6 +92,13 @@ public:
     bool hasHost() const;
     bool sendToHost (const Bytes& bytes);
     bool sendControl (std::uint8_t index, std::uint8_t value) { return sendToHost ({ index, value }); }
+    // A knob turned or the mode switched on the unit's own panel (index 0..34): the state
+    // changes at once and the unit reports the control. In Stereo both channels run the
+    // left settings, so a knob of the second channel moves the first channel's setting.
+    // Reports leave in order: one made behind a held report waits with it.
+    bool turnControl (std::uint8_t index, std::uint8_t value, ReportTiming timing = ReportTiming::now);
+    // The held reports leave now.
+    void releaseHeldReports();
     bool dropLink() { return sendToHost ({ 39, 2 }); }
     // Sends from a socket of its own bound to sourceAddress:sourcePort (0: any port), so
     // that the datagram does not come from the unit. That socket lives in the calling
@@ -118,6 +134,7 @@ private:
     bool haveHost = false;
     sockaddr_in host {};
     std::vector<Scheduled> scheduled;
+    std::vector<Bytes> heldReports; // until the host's next change
 
     std::atomic<bool> stopping { false };
     std::thread thread;

@@ -108,6 +108,7 @@ void tk4sim_unplug (int unit)
         u->plugged = false;
         ++u->plugCount;
         u->input.clear();
+        u->heldReports.clear();
         simulator().changed.notify_all();
     }
 }
@@ -134,6 +135,7 @@ void tk4sim_set_write_stall (int unit, int milliseconds)
 }
 
 int tk4sim_stalled_writes (void) { return simulator().stalledWrites.load(); }
+int tk4sim_dead_handle_calls (void) { return simulator().deadHandleCalls.load(); }
 int tk4sim_waiting_reads (void) { return simulator().waitingReads.load(); }
 int tk4sim_read_waits (void) { return simulator().readWaits.load(); }
 int tk4sim_overlapping_global_calls (void) { return simulator().overlappingGlobalCalls.load(); }
@@ -176,6 +178,33 @@ void tk4sim_send_control (int unit, int index, int value)
     const std::lock_guard<std::mutex> lock (simulator().mutex);
     if (auto* const u = findUnit (unit); u != nullptr && u->plugged)
         queueInput (*u, { 0x02, static_cast<std::uint8_t> (index), static_cast<std::uint8_t> (value) }, 0);
+}
+
+void tk4sim_turn_control (int unit, int index, int value, int report_timing)
+{
+    const std::lock_guard<std::mutex> lock (simulator().mutex);
+    auto* const u = findUnit (unit);
+    if (u == nullptr || ! u->plugged || index < 0 || index >= 35)
+        return;
+
+    const bool linked = u->state[34] == 1 && index >= 17 && index < 34;
+    u->state[static_cast<std::size_t> (linked ? index - 17 : index)] = static_cast<std::uint8_t> (value);
+    Bytes report { 0x02, static_cast<std::uint8_t> (index), static_cast<std::uint8_t> (value) };
+    if (report_timing == TK4SIM_REPORT_AFTER_NEXT_HOST_CHANGE || ! u->heldReports.empty())
+        u->heldReports.push_back (std::move (report));
+    else
+        queueInput (*u, std::move (report), 0);
+}
+
+void tk4sim_release_held_reports (int unit)
+{
+    const std::lock_guard<std::mutex> lock (simulator().mutex);
+    if (auto* const u = findUnit (unit))
+    {
+        for (auto& report : u->heldReports)
+            queueInput (*u, std::move (report), 0);
+        u->heldReports.clear();
+    }
 }
 
 void tk4sim_send_input (int unit, const uint8_t* bytes, int length)

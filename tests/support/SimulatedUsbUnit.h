@@ -49,6 +49,21 @@ void tk4sim_set_version (int unit, int major, int minor, int patch);
 
 // Queues the input report {0x02, index, value}, as a control turned on the unit.
 void tk4sim_send_control (int unit, int index, int value);
+
+enum
+{
+    TK4SIM_REPORT_NOW = 0,
+    // Only once the host's next write that sets controls (a control below 35 or the whole
+    // state) has been applied: the report and that write crossed.
+    TK4SIM_REPORT_AFTER_NEXT_HOST_CHANGE = 1
+};
+// A knob turned or the mode switched on the unit's own panel (index 0..34): the state
+// changes at once and the unit reports the control. In Stereo both channels run the left
+// settings, so a knob of the second channel moves the first channel's setting.
+// Reports leave in order: one made behind a held report waits with it.
+void tk4sim_turn_control (int unit, int index, int value, int report_timing);
+// The held reports leave now.
+void tk4sim_release_held_reports (int unit);
 // Queues any input report, report ID first (length 1 to 64).
 void tk4sim_send_input (int unit, const uint8_t* bytes, int length);
 
@@ -72,6 +87,9 @@ int tk4sim_stalled_writes (void);
 // while both stay as they were.
 int tk4sim_waiting_reads (void);
 int tk4sim_read_waits (void);
+// Reads and writes made on handles that had died (their unit unplugged or removed),
+// since the process began.
+int tk4sim_dead_handle_calls (void);
 
 // hidapi's initialisation, enumeration, open and error text share process-wide state
 // that the real library changes without a lock. These count the calls that overlapped

@@ -50,6 +50,7 @@ struct Unit
     std::vector<long long> reportTimesNs; // steady clock, one per report
     Bytes networkSettings;
     std::deque<InputReport> input;
+    std::vector<Bytes> heldReports; // until the host's next change
     int openCount = 0;
     int openHandles = 0;
 };
@@ -69,6 +70,7 @@ struct Simulator
     std::atomic<int> stalledWrites { 0 };
     std::atomic<int> waitingReads { 0 };
     std::atomic<int> readWaits { 0 };
+    std::atomic<int> deadHandleCalls { 0 };
 };
 
 // Never destroyed: programs may still call in while static objects are torn down.
