@@ -195,6 +195,26 @@ TEST_F (DeviceManagerTest, UnpluggingTheConnectedUnitMovesItToTheNetworkWhenDisc
     EXPECT_EQ (manager.getConnectionType(), ConnectionType::network);
 }
 
+// The link closes a unit whose transfers fail before any list shows it gone; the next
+// update follows it to the network all the same, as for an unplug the list shows first.
+TEST_F (DeviceManagerTest, AUnitThatTheLinkLostIsFollowedToTheNetwork)
+{
+    SimulatedNetworkUnit network;
+    ASSERT_TRUE (network.isListening());
+    const auto usbUnit = plugIn ("UNIT-1");
+    LinkUnderTest::discover ("UNIT-1", "127.0.0.1");
+    manager.selectDevice ("UNIT-1", true);
+    ASSERT_TRUE (waitForUsb (true));
+    manager.update();
+    ASSERT_TRUE (waitForEmptyQueue());
+
+    tk4sim_unplug (usbUnit);
+    ASSERT_TRUE (waitForUsb (false)); // closed by the link, no update yet
+    manager.update();
+    EXPECT_TRUE (waitForNetwork (true));
+    EXPECT_EQ (manager.getConnectionType(), ConnectionType::network);
+}
+
 TEST_F (DeviceManagerTest, UnpluggingTheConnectedUnitClosesUsbWhenNotDiscovered)
 {
     const auto usbUnit = plugIn ("UNIT-1");
