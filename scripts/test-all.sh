@@ -44,11 +44,7 @@ echo "== thread sanitizer: the link, the processor, the bundle end to end and th
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$repo/tests/support/tsan.supp"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK4_SANITIZE=thread -DTK4_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --parallel "$jobs" --target tk4_link_core_e2e_gui_tests
-# The no-echo case depends on the unit's message reaching the parameter within the
-# link's 200 ms echo window, which the sanitizer's slowdown can exceed; it runs in the
-# other two builds.
-(cd build-tsan && GTEST_FILTER='-NetworkE2e.UnitChangesMoveTheHostsParametersAndAreNotEchoed' \
-    on_display ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core|e2e|gui' -E '^hid_preload_tests$')
+(cd build-tsan && on_display ctest --output-on-failure --parallel "$jobs" --timeout 900 -L 'link|core|e2e|gui' -E '^hid_preload_tests$')
 unset TSAN_OPTIONS
 
 for extra in tests/fuzz/run-fuzz.sh; do

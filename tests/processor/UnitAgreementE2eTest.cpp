@@ -115,11 +115,6 @@ protected:
         ASSERT_TRUE (waitUntil ([&] { return link().getUnappliedReportCount() >= reports; }, 5000, 1));
     }
 
-    void waitUntilSent()
-    {
-        ASSERT_TRUE (waitUntil ([this] { return link().getCommandQueue().isEmpty(); }, 5000, 1));
-    }
-
     // A knob turned on the unit's panel.
     void turn (int index, int step, bool crossesTheHostsNextChange = false)
     {
@@ -207,8 +202,7 @@ TEST_P (UnitAgreement, AReportAndAHostChangeCrossingInTheHostEndOnTheReportedVal
     turn (gainLoLeft, 30);
     waitUntilReadButNotApplied (1);
     hostSets (gainLoLeft, 10);
-    waitUntilSent();
-    ASSERT_EQ (unitState()[gainLoLeft], 10);
+    ASSERT_TRUE (waitUntil ([this] { return unitState()[gainLoLeft] == 10; }, 5000, 1));
 
     settle();
     EXPECT_EQ (hostStep (gainLoLeft), 30);
@@ -237,7 +231,6 @@ TEST_P (UnitAgreement, AHostChangeBackToTheReportedValueGoesOut)
     ASSERT_TRUE (pumpUntil ([this] { return hostStep (gainLoLeft) == 30; }));
 
     hostSets (gainLoLeft, 10);
-    waitUntilSent();
     ASSERT_TRUE (waitUntil ([this] { return unitState()[gainLoLeft] == 10; }, 5000, 1));
     hostSets (gainLoLeft, 30);
     settle();
