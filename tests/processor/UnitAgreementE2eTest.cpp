@@ -35,6 +35,11 @@ enum class Transport
     network
 };
 
+void PrintTo (Transport transport, std::ostream* out)
+{
+    *out << (transport == Transport::usb ? "USB" : "network");
+}
+
 std::string transportName (const ::testing::TestParamInfo<Transport>& info)
 {
     return info.param == Transport::usb ? "Usb" : "Network";
@@ -274,6 +279,21 @@ TEST_P (UnitAgreement, ARestoreFromStereoLeavesTheWholeRestoredStateOnTheUnit)
     link().getCommandQueue().post ({ CommandType::RestoreDeviceState }); // as the settings page does
     settle();
     EXPECT_TRUE (testing_support::parametersMatch (*processor, unitsOwn));
+    EXPECT_EQ (disagreements(), Disagreements {});
+}
+
+// Two threads set one parameter at once; the one that read the older value calls the
+// processor last. What the unit ends on is what the parameter holds.
+TEST_P (UnitAgreement, AChangeNotifiedLateWithAnOlderValueLeavesTheParametersValue)
+{
+    connect (defaultState());
+    hostSets (gainLoLeft, 30);
+    settle();
+
+    const auto older = findParameterInfo (map().at (gainLoLeft))->converter->fromDevice (10);
+    processor->parameterChanged (map().at (gainLoLeft), older);
+    settle();
+    EXPECT_EQ (hostStep (gainLoLeft), 30);
     EXPECT_EQ (disagreements(), Disagreements {});
 }
 
