@@ -156,7 +156,6 @@ void RemoteControl::handleDeviceMessage (const std::vector<std::uint8_t>& buffer
         index = getPartnerControlIndex (*controlIndexToParameterId, static_cast<std::uint8_t> (index));
 
     unitMirror.noteReport (index, value, isRightChannel);
-    reportedSteps[static_cast<size_t> (index)] = value;
     ++unappliedReports[static_cast<size_t> (index)];
     deviceEvents.push ({ CommandType::SetControl, index, static_cast<float> (value) });
     triggerAsyncUpdate();
@@ -232,8 +231,8 @@ void RemoteControl::writeParametersIntoState()
     writeParametersToDeviceState (*controlIndexToParameterId, deviceState, parameters);
 
     for (size_t i = 0; i < unapplied.size() && i < deviceState.size(); ++i)
-        if (unapplied[i])
-            deviceState[i] = reportedSteps[i];
+        if (const auto reported = unitMirror.getReported (static_cast<int> (i)); unapplied[i] && reported >= 0)
+            deviceState[i] = static_cast<std::uint8_t> (reported);
 }
 
 void RemoteControl::sendFullState()

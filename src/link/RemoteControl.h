@@ -89,11 +89,10 @@ private:
     FirmwareVersion firmwareVersion;
     juce::RangedAudioParameter* modeParameter;
 
-    // A control the unit reported is the unit's value until the message thread has put it
-    // on the parameter; a full state built in between must carry it, or it would undo the
-    // unit's change.
+    // A control the unit reported is the unit's value (its last report, in the mirror)
+    // until the message thread has put it on the parameter; a full state built in between
+    // must carry it, or it would undo the unit's change.
     static constexpr std::size_t reportableControls = modeControlIndex + 1;
-    std::array<std::uint8_t, reportableControls> reportedSteps {};        // worker only
     std::array<std::atomic<int>, reportableControls> unappliedReports {}; // worker adds, message thread removes
 
     // While the message thread applies a report, the parameter change that this makes is

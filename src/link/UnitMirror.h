@@ -43,6 +43,9 @@ public:
     // one it reported (an older report's change is followed by the newer one's).
     bool isEcho (int index, std::uint8_t step, bool fromUnitReport) const;
 
+    // The unit's last report of index; -1 when none since the last reset.
+    int getReported (int index) const noexcept { return isControl (index) ? controls[static_cast<size_t> (index)].reported : unknown; }
+
     // The mode the unit is in as last reported or sent; -1 while unknown.
     int getUnitMode() const noexcept { return unitMode; }
 

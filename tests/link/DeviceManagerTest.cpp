@@ -41,6 +41,19 @@ protected:
         return pumpUntil ([&] { return unit.getLink().getCommandQueue().isEmpty(); }, linkTimeoutMs);
     }
 
+    // Plugs the unit in (and has discovery find it on 127.0.0.1 too), selects it and
+    // waits until it is open over USB and the manager has settled.
+    void connectOverUsb (const char* serial, bool alsoDiscovered, int& usbUnit)
+    {
+        usbUnit = plugIn (serial);
+        if (alsoDiscovered)
+            LinkUnderTest::discover (serial, "127.0.0.1");
+        manager.selectDevice (serial, true);
+        ASSERT_TRUE (waitForUsb (true));
+        manager.update();
+        ASSERT_TRUE (waitForEmptyQueue());
+    }
+
     void repost (const std::vector<Command>& commands)
     {
         for (const auto& command : commands)
@@ -169,12 +182,8 @@ TEST_F (DeviceManagerTest, UnpluggingTheConnectedUnitMovesItToTheNetworkWhenDisc
 {
     SimulatedNetworkUnit network;
     ASSERT_TRUE (network.isListening());
-    const auto usbUnit = plugIn ("UNIT-1");
-    LinkUnderTest::discover ("UNIT-1", "127.0.0.1");
-    manager.selectDevice ("UNIT-1", true);
-    ASSERT_TRUE (waitForUsb (true));
-    manager.update();
-    ASSERT_TRUE (waitForEmptyQueue());
+    int usbUnit = 0;
+    ASSERT_NO_FATAL_FAILURE (connectOverUsb ("UNIT-1", true, usbUnit));
 
     unit.pauseWorker();
     ASSERT_TRUE (unit.takeQueued().empty());
@@ -201,12 +210,8 @@ TEST_F (DeviceManagerTest, AUnitThatTheLinkLostIsFollowedToTheNetwork)
 {
     SimulatedNetworkUnit network;
     ASSERT_TRUE (network.isListening());
-    const auto usbUnit = plugIn ("UNIT-1");
-    LinkUnderTest::discover ("UNIT-1", "127.0.0.1");
-    manager.selectDevice ("UNIT-1", true);
-    ASSERT_TRUE (waitForUsb (true));
-    manager.update();
-    ASSERT_TRUE (waitForEmptyQueue());
+    int usbUnit = 0;
+    ASSERT_NO_FATAL_FAILURE (connectOverUsb ("UNIT-1", true, usbUnit));
 
     tk4sim_unplug (usbUnit);
     ASSERT_TRUE (waitForUsb (false)); // closed by the link, no update yet
@@ -217,11 +222,8 @@ TEST_F (DeviceManagerTest, AUnitThatTheLinkLostIsFollowedToTheNetwork)
 
 TEST_F (DeviceManagerTest, UnpluggingTheConnectedUnitClosesUsbWhenNotDiscovered)
 {
-    const auto usbUnit = plugIn ("UNIT-1");
-    manager.selectDevice ("UNIT-1", true);
-    ASSERT_TRUE (waitForUsb (true));
-    manager.update();
-    ASSERT_TRUE (waitForEmptyQueue());
+    int usbUnit = 0;
+    ASSERT_NO_FATAL_FAILURE (connectOverUsb ("UNIT-1", false, usbUnit));
 
     unit.pauseWorker();
     tk4sim_unplug (usbUnit);
