@@ -275,9 +275,17 @@ TEST_P (StandaloneProgram, NamedPipeAtThePropertiesFileIsKeptAsideAndTheProgramS
     const testing_support::NamedPipe pipe (file);
     ASSERT_TRUE (pipe.isValid());
 
+    // The program reads the file before its window shows, so the watch ends there: the
+    // close that follows can take a busy window manager several clicks of 3 s each,
+    // which is no wait on the pipe.
     testing_support::PipeWatchdog watchdog ({ file });
-    const auto window = runAndClose();
+    ProgramRun program (home.getHome());
+    const auto shown = program.waitForWindow();
     EXPECT_TRUE (watchdog.finish()) << "the program waited for a writer of the pipe";
+    ASSERT_TRUE (shown.has_value()) << program.getOutput();
+    const auto window = *shown;
+    program.clickCloseButton (window);
+    expectCleanExit (program.waitForExit(), program.getOutput());
     EXPECT_NEAR (window.x, centred (XvfbScreen::width, window.width), 1);
     EXPECT_NEAR (window.y, centred (XvfbScreen::height, window.height), 1);
     EXPECT_TRUE (testing_support::isNamedPipe (file.getSiblingFile (file.getFileName() + ".unreadable")));
