@@ -48,13 +48,17 @@ void RemoteControl::setParameter (const juce::String& parameterId, float value)
         return;
     const auto step = info->converter->toDevice (value);
     // The unit takes the low byte of the step.
-    commandQueue.postParameterChange (info->controlIndex, static_cast<std::uint8_t> (step), isApplyingReportOf (info->controlIndex));
+    const auto unitStep = static_cast<std::uint8_t> (step);
+    commandQueue.postParameterChange (info->controlIndex, unitStep, isApplyingReportOf (info->controlIndex, unitStep));
 }
 
-bool RemoteControl::isApplyingReportOf (int controlIndex) const noexcept
+bool RemoteControl::isApplyingReportOf (int controlIndex, std::uint8_t step) const noexcept
 {
-    // Only the message thread, inside applyDeviceEvent, ever finds its own ID here.
-    return applyingThread.load() == juce::Thread::getCurrentThreadId() && applyingControl.load() == controlIndex;
+    // Only the message thread, inside applyDeviceEvent, ever finds its own ID here. The
+    // host's automation may have set the parameter again before it was read back: that
+    // value is the host's, not the unit's.
+    return applyingThread.load() == juce::Thread::getCurrentThreadId() && applyingControl.load() == controlIndex
+           && applyingStep.load() == step;
 }
 
 FirmwareVersion RemoteControl::getFirmwareVersion()
@@ -93,17 +97,20 @@ void RemoteControl::run()
         // Nothing can arrive from a closed transport: sleep until a post or a stop
         // request instead of waking every millisecond.
         const auto anyTransportOpen = hidDevice.isOpen() || networkController.getLink().isOpen();
-        pollUsb();
-        pollNetwork();
+        const auto readUsb = pollUsb();
+        const auto readNetwork = pollNetwork();
+        // Only once everything waiting is read is the unit's last report its latest.
+        if (! readUsb && ! readNetwork)
+            sendDueSendBacks();
         if (commandQueue.isEmpty())
             commandQueue.waitForWork (anyTransportOpen ? idleWaitMs : -1);
     }
 }
 
-void RemoteControl::pollUsb()
+bool RemoteControl::pollUsb()
 {
     if (! hidDevice.isOpen())
-        return;
+        return false;
     const auto count = hidDevice.read (readBuffer, 0);
     if (count < 0)
         closeLostUsbDevice();
@@ -111,19 +118,20 @@ void RemoteControl::pollUsb()
         unitMirror.noteNothingWaiting (UnitMirror::Clock::now());
     else
         handleDeviceMessage (readBuffer, count);
+    return count > 0;
 }
 
-void RemoteControl::pollNetwork()
+bool RemoteControl::pollNetwork()
 {
     auto& link = networkController.getLink();
     if (! link.isOpen())
-        return;
+        return false;
 
     const auto count = link.receive (readBuffer.data(), stateBufferSize - 1);
     if (count <= 0)
     {
         unitMirror.noteNothingWaiting (UnitMirror::Clock::now());
-        return;
+        return false;
     }
 
     handleDeviceMessage (readBuffer, count);
@@ -132,6 +140,7 @@ void RemoteControl::pollNetwork()
         link.disconnect();
     else if (readVersionDatagram (readBuffer.data(), static_cast<size_t> (count), version))
         setFirmwareVersion (version);
+    return true;
 }
 
 bool RemoteControl::isUnitInStereo() const
@@ -205,6 +214,7 @@ void RemoteControl::applyDeviceEvent (const Command& event)
         return;
 
     applyingControl = event.controlIndex;
+    applyingStep = commandValueByte (event.value);
     applyingThread = juce::Thread::getCurrentThreadId();
     const auto& range = parameter->getNormalisableRange();
     parameter->beginChangeGesture();
@@ -218,6 +228,47 @@ void RemoteControl::applyDeviceEvent (const Command& event)
 bool RemoteControl::isEcho (const Command& command) const
 {
     return unitMirror.isEcho (command.controlIndex, commandValueByte (command.value), command.fromUnitReport);
+}
+
+bool RemoteControl::isHostChangeToSend (const Command& command)
+{
+    if (isEcho (command))
+        return false;
+    if (! command.fromUnitReport)
+        return true;
+    unitMirror.noteSendBackWanted (command.controlIndex);
+    sendBacksWaiting = unitMirror.countSendBacksWaiting();
+    return false;
+}
+
+void RemoteControl::sendDueSendBacks()
+{
+    if (sendBacksWaiting.load() == 0)
+        return;
+    // Nothing goes back to a unit no longer connected; the next connect forgets them.
+    if (! hidDevice.isOpen() && ! networkController.getLink().isConnected())
+    {
+        sendBacksWaiting = 0;
+        return;
+    }
+
+    std::uint8_t step = 0;
+    for (int index; (index = unitMirror.takeDueSendBack (step)) >= 0;)
+    {
+        if (hidDevice.isOpen())
+        {
+            writeParametersIntoState();
+            if (static_cast<size_t> (index) < deviceState.size())
+                deviceState[static_cast<size_t> (index)] = step;
+            sendFullState();
+        }
+        else
+        {
+            networkController.getLink().send (static_cast<std::uint8_t> (index), step);
+        }
+        unitMirror.noteSentBack (index, step);
+    }
+    sendBacksWaiting = unitMirror.countSendBacksWaiting();
 }
 
 void RemoteControl::writeParametersIntoState()
@@ -243,9 +294,11 @@ void RemoteControl::sendFullState()
 
 void RemoteControl::noteWholeStateSent()
 {
+    // Every control it carries changes: a knob turned while it was on its way is
+    // overwritten, so its report may cross it.
     const auto now = UnitMirror::Clock::now();
     for (int i = 0; i < UnitMirror::controlCount && static_cast<size_t> (i) < deviceState.size(); ++i)
-        unitMirror.noteSent (i, deviceState[static_cast<size_t> (i)], now);
+        unitMirror.noteChangeSent (i, deviceState[static_cast<size_t> (i)], now);
 }
 
 void RemoteControl::checkUsbWrite (bool written)
@@ -301,7 +354,7 @@ void RemoteControl::dispatchUsbCommand (const Command& command)
             }
             break;
         case CommandType::SetParameter:
-            if (hidDevice.isOpen() && ! isEcho (command))
+            if (hidDevice.isOpen() && isHostChangeToSend (command))
             {
                 writeParametersIntoState();
                 if (command.controlIndex >= 0 && static_cast<size_t> (command.controlIndex) < deviceState.size())
@@ -333,7 +386,7 @@ void RemoteControl::dispatchNetworkCommand (const Command& command)
     {
         case CommandType::SetControl:
         case CommandType::SetParameter:
-            if (link.isConnected() && ! isEcho (command))
+            if (link.isConnected() && isHostChangeToSend (command))
             {
                 link.send (static_cast<std::uint8_t> (command.controlIndex), value);
                 unitMirror.noteChangeSent (command.controlIndex, value, UnitMirror::Clock::now());

@@ -47,16 +47,20 @@ public:
 
     // Any thread: the unit's reports read but not yet applied to the parameters.
     int getUnappliedReportCount() const noexcept;
+    // Any thread: the controls whose report waits to go back to the unit.
+    int getSendBacksWaiting() const noexcept { return sendBacksWaiting.load(); }
 
 private:
     void dispatchUsbCommand (const Command& command);
     void dispatchNetworkCommand (const Command& command);
-    void pollUsb();
-    void pollNetwork();
+    bool pollUsb();     // true when it read a message
+    bool pollNetwork(); // likewise
     void handleDeviceMessage (const std::vector<std::uint8_t>& buffer, int count);
     void applyDeviceEvent (const Command& event);
     bool isEcho (const Command& command) const;
-    bool isApplyingReportOf (int controlIndex) const noexcept;
+    bool isHostChangeToSend (const Command& command);
+    void sendDueSendBacks();
+    bool isApplyingReportOf (int controlIndex, std::uint8_t step) const noexcept;
     void writeParametersIntoState();
     void sendFullState();
     void noteWholeStateSent();
@@ -99,8 +103,10 @@ private:
     // marked as coming from the unit, so that the worker can tell it from the host's.
     std::atomic<juce::Thread::ThreadID> applyingThread { nullptr };
     std::atomic<int> applyingControl { -1 };
+    std::atomic<std::uint8_t> applyingStep { 0 };
 
     std::atomic<bool> usbDeviceLost { false };
+    std::atomic<int> sendBacksWaiting { 0 }; // worker writes; never below the mirror's count
 
     JUCE_DECLARE_NON_COPYABLE (RemoteControl)
 };

@@ -10,8 +10,13 @@
 //
 // When a report and a change of the host cross, the unit's report wins: the host applies
 // it to the parameter, and the change that this makes goes back to the unit unless the
-// unit is known to hold it. A report that may have left the unit before a change we sent
-// arrived there leaves the unit's value unknown, so that change goes back too.
+// unit is known to hold the unit's latest report. A report that may have left the unit
+// before a change we sent arrived there leaves the unit's value unknown; a whole state
+// is a change of every control it carries. The report goes back only once no report in
+// flight can cross a change we sent any more, and only when none read since has told
+// what the unit holds: a knob still turning then tells it by itself. What goes back is
+// the unit's latest report, once; it answers every crossing of the changes sent before
+// it and opens no new one, so a turn is never sent back step by step.
 class UnitMirror
 {
 public:
@@ -32,16 +37,25 @@ public:
     // mode change we sent may have crossed it too.
     void noteReport (int index, std::uint8_t step, bool dependsOnMode);
 
-    // We sent step for index as part of a whole state: a change of the control when the
-    // unit was known to hold another step.
-    void noteSent (int index, std::uint8_t step, Clock::time_point now);
-    // We sent a change of this control.
+    // We sent a change of this control, alone or in a whole state: it supersedes a
+    // report waiting to go back.
     void noteChangeSent (int index, std::uint8_t step, Clock::time_point now);
+    // We sent the unit its own latest report of this control back.
+    void noteSentBack (int index, std::uint8_t step);
 
-    // A change of index to step need not go out: the unit holds that step, or the change
-    // came from applying one of the unit's reports while the unit still holds the last
-    // one it reported (an older report's change is followed by the newer one's).
+    // A change of index to step need not go out: the unit holds that step, or, for a
+    // change made by applying one of the unit's reports, the unit's latest report.
     bool isEcho (int index, std::uint8_t step, bool fromUnitReport) const;
+
+    // Applying a report of index made a change that is not an echo: the unit's report
+    // goes back once it is due.
+    void noteSendBackWanted (int index);
+    // Call once a poll has read everything waiting. A control whose report is due to go
+    // back, or -1; step is the unit's latest report of it. The control is no longer
+    // waiting; one whose value a later report has told is passed over.
+    int takeDueSendBack (std::uint8_t& step);
+    // How many controls wait for their report to go back.
+    int countSendBacksWaiting() const noexcept;
 
     // The unit's last report of index; -1 when none since the last reset.
     int getReported (int index) const noexcept { return isControl (index) ? controls[static_cast<size_t> (index)].reported : unknown; }
@@ -58,13 +72,18 @@ private:
         int reported = unknown;        // the unit's last report
         int changeSent = unknown;      // our last change of this control
         Clock::time_point changeSentAt {};
+        std::uint64_t changeNumber = 0;   // of that change, among all we sent
+        std::uint64_t answeredNumber = 0; // crossings of changes up to this one are answered
+        bool sendBackWaiting = false;
     };
 
-    bool mayHaveCrossed (const Control& control) const;
+    bool mayHaveCrossed (const Control& changed, const Control& reported) const;
+    bool mayStillBeCrossed (const Control& changed) const;
     void hold (int index, std::uint8_t step);
     static bool isControl (int index) noexcept { return index >= 0 && index < controlCount; }
 
     std::array<Control, controlCount> controls {};
     int unitMode = unknown;
     Clock::time_point nothingWaitingAt {};
+    std::uint64_t changesSent = 0;
 };

@@ -168,6 +168,9 @@ TEST_F (NetworkE2e, EveryKindOfHostChangeArrivesAsItsControlMessage)
 TEST_F (NetworkE2e, UnitChangesMoveTheHostsParametersAndAreNotEchoed)
 {
     connect();
+    // A report could cross the whole state that the connect sent for 200 ms: the unit's
+    // value would then be unknown, and its own report would go back once.
+    runHostMessageLoop (250);
     unit->clearDatagrams();
 
     ASSERT_TRUE (unit->sendControl (4, 10)); // "1 Mid Gain" to -5 dB

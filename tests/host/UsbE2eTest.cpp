@@ -146,6 +146,9 @@ TEST_F (UsbE2e, HostChangesArriveAsFullStateReports)
 TEST_F (UsbE2e, UnitChangesMoveTheHostsParametersAndAreNotEchoed)
 {
     connect();
+    // A report could cross the whole state that the connect sent for 200 ms: the unit's
+    // value would then be unknown, and its own report would go back once.
+    runHostMessageLoop (250);
     sim.clearReports (unit);
 
     sim.sendControl (unit, 4, 10); // "1 Mid Gain" to -5 dB

@@ -132,6 +132,9 @@ TEST_F (RemoteControlFixture, UnitMessagesMoveParametersAndAreNotEchoed)
 {
     const auto unit = plugUsbUnit ("SER-1");
     connectUsb ("SER-1");
+    // A report could cross the whole state that the connect sent for a while: then the
+    // unit's value is unknown, and repeating it is no echo.
+    pumpMessages (static_cast<int> (UnitMirror::crossingWindow.count()) + 20);
     tk4sim_clear_reports (unit);
 
     tk4sim_send_control (unit, 3, 30); // gain_lo_left to +5

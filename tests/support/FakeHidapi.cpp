@@ -263,14 +263,10 @@ int HID_API_EXPORT HID_API_CALL hid_write (hid_device* dev, const unsigned char*
 
     auto& unit = *dev->unit;
     unit.reports.emplace_back (data, data + length);
-    unit.reportTimesNs.push_back (std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch()).count());
+    unit.reportTimesNs.push_back (steadyNowNs());
     applyReport (unit, data, length);
     if (isHostChange (data, length))
-    {
-        for (auto& report : unit.heldReports)
-            queueInput (unit, std::move (report), 0);
-        unit.heldReports.clear();
-    }
+        releaseHeldReports (unit);
     return static_cast<int> (length);
 }
 

@@ -152,7 +152,7 @@ void SimulatedNetworkUnit::handle (const Bytes& bytes, const sockaddr_in& sender
             std::copy (bytes.begin(), bytes.begin() + controlBlockSize, state.begin());
         }
         if (isHostChange)
-            released.swap (heldReports);
+            released = takeHeldReports();
     }
     logChanged.notify_all();
 
@@ -291,8 +291,11 @@ bool SimulatedNetworkUnit::turnControl (std::uint8_t index, std::uint8_t value, 
     {
         std::lock_guard<std::mutex> lock (mutex);
         const bool linked = state[modeIndex] == stereoMode && index >= channelControls && index < 2 * channelControls;
-        state[linked ? index - channelControls : index] = value;
-        if (timing == ReportTiming::afterNextHostChange || ! heldReports.empty())
+        const auto changed = static_cast<std::uint8_t> (linked ? index - channelControls : index);
+        state[changed] = value;
+        const bool held = timing == ReportTiming::afterNextHostChange || ! heldReports.empty();
+        turns.push_back ({ changed, value, ! held, std::chrono::steady_clock::now() });
+        if (held)
         {
             heldReports.push_back ({ index, value });
             return true;
@@ -301,15 +304,32 @@ bool SimulatedNetworkUnit::turnControl (std::uint8_t index, std::uint8_t value, 
     return sendControl (index, value);
 }
 
+std::vector<SimulatedNetworkUnit::Bytes> SimulatedNetworkUnit::takeHeldReports()
+{
+    std::vector<Bytes> released;
+    released.swap (heldReports);
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& turn : turns)
+        if (! turn.reportLeft)
+            turn = { turn.control, turn.value, true, now };
+    return released;
+}
+
 void SimulatedNetworkUnit::releaseHeldReports()
 {
     std::vector<Bytes> released;
     {
         std::lock_guard<std::mutex> lock (mutex);
-        released.swap (heldReports);
+        released = takeHeldReports();
     }
     for (const auto& report : released)
         sendToHost (report);
+}
+
+std::vector<SimulatedNetworkUnit::PanelTurn> SimulatedNetworkUnit::getTurns() const
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    return turns;
 }
 
 bool SimulatedNetworkUnit::sendToHostFrom (const std::string& sourceAddress, std::uint16_t sourcePort, const Bytes& bytes)

@@ -61,6 +61,15 @@ public:
         afterNextHostChange
     };
 
+    // A knob turned or the mode switched on the unit's panel.
+    struct PanelTurn
+    {
+        std::uint8_t control = 0; // whose setting changed: in Stereo a second-channel knob changes the first channel's
+        std::uint8_t value = 0;
+        bool reportLeft = false; // false while the report is held
+        std::chrono::steady_clock::time_point reportLeftAt;
+    };
+
     struct Datagram
     {
         Bytes bytes;
@@ -99,6 +108,8 @@ public:
     bool turnControl (std::uint8_t index, std::uint8_t value, ReportTiming timing = ReportTiming::now);
     // The held reports leave now.
     void releaseHeldReports();
+    // Every panel turn so far, oldest first.
+    std::vector<PanelTurn> getTurns() const;
     bool dropLink() { return sendToHost ({ 39, 2 }); }
     // Sends from a socket of its own bound to sourceAddress:sourcePort (0: any port), so
     // that the datagram does not come from the unit. That socket lives in the calling
@@ -119,6 +130,7 @@ private:
     void handle (const Bytes& bytes, const sockaddr_in& sender);
     void answerConnect (const sockaddr_in& sender);
     void sendDue();
+    std::vector<Bytes> takeHeldReports(); // the caller holds the mutex
     bool sendTo (const sockaddr_in& target, const Bytes& bytes) const;
     bool currentHost (sockaddr_in& target) const;
 
@@ -135,6 +147,7 @@ private:
     sockaddr_in host {};
     std::vector<Scheduled> scheduled;
     std::vector<Bytes> heldReports; // until the host's next change
+    std::vector<PanelTurn> turns;
 
     std::atomic<bool> stopping { false };
     std::thread thread;

@@ -22,6 +22,22 @@ Unit* findUnit (int id)
     return nullptr;
 }
 
+long long steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds> (Clock::now().time_since_epoch()).count();
+}
+
+void releaseHeldReports (Unit& unit)
+{
+    for (auto& report : unit.heldReports)
+        queueInput (unit, std::move (report), 0);
+    unit.heldReports.clear();
+    const auto now = steadyNowNs();
+    for (auto& turn : unit.turns)
+        if (turn.reportLeftNs < 0)
+            turn.reportLeftNs = now;
+}
+
 void queueInput (Unit& unit, Bytes bytes, int delayMs)
 {
     unit.input.push_back ({ std::move (bytes), Clock::now() + std::chrono::milliseconds (delayMs) });
@@ -188,23 +204,45 @@ void tk4sim_turn_control (int unit, int index, int value, int report_timing)
         return;
 
     const bool linked = u->state[34] == 1 && index >= 17 && index < 34;
-    u->state[static_cast<std::size_t> (linked ? index - 17 : index)] = static_cast<std::uint8_t> (value);
+    const auto changed = linked ? index - 17 : index;
+    u->state[static_cast<std::size_t> (changed)] = static_cast<std::uint8_t> (value);
     Bytes report { 0x02, static_cast<std::uint8_t> (index), static_cast<std::uint8_t> (value) };
-    if (report_timing == TK4SIM_REPORT_AFTER_NEXT_HOST_CHANGE || ! u->heldReports.empty())
+    const bool held = report_timing == TK4SIM_REPORT_AFTER_NEXT_HOST_CHANGE || ! u->heldReports.empty();
+    u->turns.push_back ({ changed, value, held ? -1 : steadyNowNs() });
+    if (held)
         u->heldReports.push_back (std::move (report));
     else
         queueInput (*u, std::move (report), 0);
+}
+
+int tk4sim_turn_count (int unit)
+{
+    const std::lock_guard<std::mutex> lock (simulator().mutex);
+    const auto* u = findUnit (unit);
+    return u != nullptr ? static_cast<int> (u->turns.size()) : 0;
+}
+
+int tk4sim_get_turn (int unit, int index, int* control, int* value, long long* report_left_ns)
+{
+    const std::lock_guard<std::mutex> lock (simulator().mutex);
+    const auto* u = findUnit (unit);
+    if (u == nullptr || index < 0 || static_cast<std::size_t> (index) >= u->turns.size())
+        return 0;
+    const auto& turn = u->turns[static_cast<std::size_t> (index)];
+    if (control != nullptr)
+        *control = turn.index;
+    if (value != nullptr)
+        *value = turn.value;
+    if (report_left_ns != nullptr)
+        *report_left_ns = turn.reportLeftNs;
+    return 1;
 }
 
 void tk4sim_release_held_reports (int unit)
 {
     const std::lock_guard<std::mutex> lock (simulator().mutex);
     if (auto* const u = findUnit (unit))
-    {
-        for (auto& report : u->heldReports)
-            queueInput (*u, std::move (report), 0);
-        u->heldReports.clear();
-    }
+        releaseHeldReports (*u);
 }
 
 void tk4sim_send_input (int unit, const uint8_t* bytes, int length)

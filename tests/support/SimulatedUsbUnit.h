@@ -64,6 +64,12 @@ enum
 void tk4sim_turn_control (int unit, int index, int value, int report_timing);
 // The held reports leave now.
 void tk4sim_release_held_reports (int unit);
+// The unit's panel turns so far, oldest first: the control whose setting changed (in
+// Stereo a second-channel knob changes the first channel's), its value, and when its
+// report left (steady_clock nanoseconds; -1 while held). get_turn returns 0 when there
+// is no such turn.
+int tk4sim_turn_count (int unit);
+int tk4sim_get_turn (int unit, int index, int* control, int* value, long long* report_left_ns);
 // Queues any input report, report ID first (length 1 to 64).
 void tk4sim_send_input (int unit, const uint8_t* bytes, int length);
 

@@ -30,6 +30,14 @@ struct InputReport
     Clock::time_point readyAt;
 };
 
+// A knob turned or the mode switched on the unit's panel, and when its report left.
+struct PanelTurn
+{
+    int index = 0; // the control the unit's setting changed
+    int value = 0;
+    long long reportLeftNs = -1; // steady clock; -1 while the report is held
+};
+
 struct Unit
 {
     int id = 0;
@@ -51,6 +59,7 @@ struct Unit
     Bytes networkSettings;
     std::deque<InputReport> input;
     std::vector<Bytes> heldReports; // until the host's next change
+    std::vector<PanelTurn> turns;
     int openCount = 0;
     int openHandles = 0;
 };
@@ -79,6 +88,9 @@ Simulator& simulator();
 // The caller holds the mutex for these.
 Unit* findUnit (int id);
 void queueInput (Unit& unit, Bytes bytes, int delayMs);
+// The held reports leave now, in the order they were made.
+void releaseHeldReports (Unit& unit);
+long long steadyNowNs();
 } // namespace tk4sim_impl
 
 struct hid_device_
