@@ -80,8 +80,9 @@ void UnitMirror::noteSendBackWanted (int index)
 
 int UnitMirror::takeDueSendBack (std::uint8_t& step)
 {
-    // Which control a second-channel report named depends on the mode: a mode change
-    // still under way keeps those waiting too.
+    // Which control a second-channel report named depends on the mode, and in Stereo it
+    // is noted under the first channel's: a mode change still under way keeps them all
+    // waiting.
     const auto modeMayBeCrossed = mayStillBeCrossed (controls[modeControl]);
     for (int index = 0; index < controlCount; ++index)
     {
