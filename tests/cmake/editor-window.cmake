@@ -8,3 +8,11 @@ tk4_add_test(editor_window_tests
 # preloaded in place of hidapi (as vst3_usb_e2e_tests) and in a network namespace of its
 # own. The about-box case clicks with xdotool on the test's display.
 tk4_add_preloaded_host_test(vst3_editor_tests host/EditorHostTest.cpp TK4USB0002 "host;gui")
+
+# A click that the message thread took off the display connection before the loop
+# dispatched it, in the editor's windows: a host's and the standalone program's. XTest
+# moves and clicks the pointer.
+tk4_add_test(editor_click_tests
+    SOURCES editor/QueuedXEventWakeTest.cpp support/FrameworkConnection.cpp support/XTestPointer.cpp
+    LIBRARIES tk4_standalone_app X11::Xtst
+    LABELS gui)
