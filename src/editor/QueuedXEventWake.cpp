@@ -71,10 +71,13 @@ Bool convertAndWake (Display* display, XEvent* event, xEvent* wire)
     return queued;
 }
 
-// Covers what a request's own writing left in XCB's queue without converting it.
-int wakeAfterRequest (Display* display)
+// Any thread, after each request, with the display unlocked (Xlib's own after functions
+// call Xlib too). While writing a request XCB reads whatever is pending into its queue,
+// and Xlib converts it only at its next read: that read happens here, so the converters
+// see it. It costs no wake when nothing came.
+int convertAfterRequest (Display* display)
 {
-    postWake();
+    XEventsQueued (display, QueuedAfterReading);
     const auto previous = hooks.previousAfterFunction.load();
     return previous != nullptr ? previous (display) : 0;
 }
@@ -90,7 +93,7 @@ void install (Display* display)
         hooks.previousConverters[static_cast<std::size_t> (code)] = display->event_vec[code];
         XESetWireToEvent (display, code, convertAndWake);
     }
-    hooks.previousAfterFunction = XSetAfterFunction (display, wakeAfterRequest);
+    hooks.previousAfterFunction = XSetAfterFunction (display, convertAfterRequest);
     hooks.installed = true;
     XUnlockDisplay (display);
 }
@@ -109,7 +112,7 @@ void remove()
         if (display->event_vec[code] == convertAndWake)
             XESetWireToEvent (display, code, hooks.previousConverters[static_cast<std::size_t> (code)]);
     const auto current = XSetAfterFunction (display, hooks.previousAfterFunction);
-    if (current != wakeAfterRequest)
+    if (current != convertAfterRequest)
         XSetAfterFunction (display, current);
     XUnlockDisplay (display);
 }

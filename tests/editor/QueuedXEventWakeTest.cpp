@@ -84,7 +84,6 @@ protected:
         connection.read (reader);
         ASSERT_FALSE (connection.readable (0)) << "the read left the click on the connection";
         ASSERT_EQ (counter.clicks, 0);
-        EXPECT_EQ (connection.queuedInXlib() > 0, reader != Reader::longRequest);
 
         // Generous for a dispatch, even under a sanitizer; without a wake the click waits
         // for the next input.

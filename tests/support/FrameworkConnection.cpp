@@ -32,11 +32,6 @@ bool FrameworkConnection::readable (int timeoutMs) const
     return poll (&connection, 1, timeoutMs) > 0;
 }
 
-int FrameworkConnection::queuedInXlib() const
-{
-    return XEventsQueued (display, QueuedAlready);
-}
-
 void FrameworkConnection::read (Reader reader)
 {
     juce::XWindowSystemUtilities::ScopedXLock lock;

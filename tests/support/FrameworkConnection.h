@@ -28,8 +28,6 @@ public:
 
     // Whether the connection has something to read within the time-out, as the loop's poll sees it.
     bool readable (int timeoutMs) const;
-    // The events in Xlib's queue, read without any input or output.
-    int queuedInXlib() const;
 
     void read (Reader reader);
 
