@@ -24,6 +24,10 @@ using Reader = FrameworkConnection::Reader;
 
 namespace
 {
+// A click acts within 100 ms. Under a sanitizer, with the other tests of the run beside
+// it, the editor's own handling of the click alone can take longer.
+constexpr int dispatchBoundMs = TK4_SANITIZED ? 500 : 100;
+
 const char* describe (Reader reader)
 {
     switch (reader)
@@ -85,9 +89,8 @@ protected:
         ASSERT_FALSE (connection.readable (0)) << "the read left the click on the connection";
         ASSERT_EQ (counter.clicks, 0);
 
-        // Generous for a dispatch, even under a sanitizer; without a wake the click waits
-        // for the next input.
-        EXPECT_TRUE (pumpUntil ([&] { return counter.clicks == 1; }, 100)) << "the click waited in the queue";
+        // Without a wake the click waits for the next input, however long that takes.
+        EXPECT_TRUE (pumpUntil ([&] { return counter.clicks == 1; }, dispatchBoundMs)) << "the click waited in the queue";
     }
 
     static constexpr Reader readers[] { Reader::pointerQuery, Reader::queueCheck, Reader::longRequest };
