@@ -142,9 +142,10 @@ TEST_F (ClickAfterTheConnectionWasRead, ReachesTheEditorsButtonAtOnceInEveryWind
     }
 }
 
-// The editor's text fields make the framework query the pointer every 100 ms, and that
-// query alone would pick up a click within that time. Without text fields nothing else
-// dispatches it, so each way of reading shows that the wake itself notices it.
+// The editor's text fields make the framework query the pointer every 100 ms, and with
+// either of the wake's hooks alone that query would still pass a click on within that
+// time. A plain button has no such polling: each way of reading shows the hook that
+// notices it.
 TEST_F (ClickAfterTheConnectionWasRead, ReachesAPlainButtonAtOnceWithTheWakeAlone)
 {
     ASSERT_TRUE (pointer.isValid()) << "no display with the XTEST extension";
