@@ -18,7 +18,8 @@ add_executable(editor_click_tests
     support/FrameworkConnection.cpp
     support/XTestPointer.cpp)
 target_link_libraries(editor_click_tests PRIVATE tk4_standalone_app X11::Xtst tk4_test_main)
-target_compile_definitions(editor_click_tests PRIVATE TK4_SANITIZED=$<BOOL:${TK4_SANITIZE}>)
+string(COMPARE NOTEQUAL "${TK4_SANITIZE}" "" sanitized)
+target_compile_definitions(editor_click_tests PRIVATE TK4_SANITIZED=${sanitized})
 add_test(NAME editor_click_tests
     COMMAND xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp"
         ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xsettings.sh $<TARGET_FILE:editor_click_tests>)
