@@ -9,8 +9,9 @@ find_package(JUCE 7.0.5 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
 find_package(Threads REQUIRED)
-# The standalone program handles a lost display connection through Xlib, and the GUI
-# tests and benchmarks prepare the virtual display with it.
+# The standalone program handles a lost display connection through Xlib, the editor hooks
+# the framework's display with it, and the GUI tests and benchmarks prepare the virtual
+# display with it.
 find_package(X11 REQUIRED)
 
 if(TK4_BUILD_TESTS)

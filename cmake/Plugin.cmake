@@ -19,6 +19,9 @@ target_link_libraries(TolvaneTK4Control
         tk4_juce_options
         PkgConfig::HIDAPI
         Threads::Threads)
+# The editor hooks Xlib on the framework's display connection (the same libX11 that the
+# framework opens at run time).
+target_link_libraries(TolvaneTK4Control PRIVATE X11::X11)
 
 # The unit's USB vendor ID, four hexadecimal digits. It sets the ID in the code and in the
 # udev rule that lets the logged-in user open the unit: a user with another unit sets only

@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   avahi-daemon avahi-utils dbus-daemon iproute2
-  xvfb xauth x11-utils xsettingsd openbox xdotool imagemagick libx11-dev
+  xvfb xauth x11-utils xsettingsd openbox xdotool imagemagick libx11-dev libxtst-dev
   libfontconfig1-dev libxcursor-dev
 )
 

@@ -5,6 +5,7 @@
 #include "editor/HarmonicEqPanel.h"
 #include "editor/ModeController.h"
 #include "editor/PresetPanel.h"
+#include "editor/QueuedXEventWake.h"
 #include "editor/SettingsTab.h"
 #include "editor/lookandfeel/ButtonLookAndFeel.h"
 #include "editor/lookandfeel/ComboBoxLookAndFeel.h"
@@ -72,6 +73,8 @@ private:
     juce::AudioProcessorValueTreeState& parameterState;
     const std::map<int, std::string>* controlIndexToParameterId;
 
+    // Before every component, so that the hooks outlive them all.
+    QueuedXEventWake queuedXEventWake;
     HarmonicEqPanel channelPage;
     ButtonLookAndFeel logoLook;
     ComboBoxLookAndFeel boxLook;

@@ -1,14 +1,5 @@
 #include "editor/widgets/SetUpHelpers.h"
 
-namespace
-{
-// DrawableButton::setImages copies what it is given; nulls stay nulls.
-std::unique_ptr<juce::Drawable> copyOf (const juce::Drawable* picture)
-{
-    return picture != nullptr ? picture->createCopy() : nullptr;
-}
-} // namespace
-
 void setUpTextButton (juce::LookAndFeel& lookAndFeel, juce::Button& button, juce::Button::Listener* listener,
                       juce::Component& parent)
 {
