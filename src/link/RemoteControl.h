@@ -58,6 +58,8 @@ private:
     void handleDeviceMessage (const std::vector<std::uint8_t>& buffer, int count);
     void applyDeviceEvent (const Command& event);
     bool isEcho (const Command& command) const;
+    // False for an echo, and for a change made by applying the unit's report, which is
+    // noted instead to go back once it is due.
     bool isHostChangeToSend (const Command& command);
     void sendDueSendBacks();
     bool isApplyingReportOf (int controlIndex, std::uint8_t step) const noexcept;
@@ -106,7 +108,7 @@ private:
     std::atomic<std::uint8_t> applyingStep { 0 };
 
     std::atomic<bool> usbDeviceLost { false };
-    std::atomic<int> sendBacksWaiting { 0 }; // worker writes; never below the mirror's count
+    std::atomic<int> sendBacksWaiting { 0 }; // the mirror's count, kept by the worker; 0 while nothing is connected
 
     JUCE_DECLARE_NON_COPYABLE (RemoteControl)
 };

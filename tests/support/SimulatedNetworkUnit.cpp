@@ -311,7 +311,10 @@ std::vector<SimulatedNetworkUnit::Bytes> SimulatedNetworkUnit::takeHeldReports()
     const auto now = std::chrono::steady_clock::now();
     for (auto& turn : turns)
         if (! turn.reportLeft)
-            turn = { turn.control, turn.value, true, now };
+        {
+            turn.reportLeft = true;
+            turn.reportLeftAt = now;
+        }
     return released;
 }
 
