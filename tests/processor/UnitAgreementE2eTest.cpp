@@ -518,13 +518,14 @@ INSTANTIATE_TEST_SUITE_P (Usb, UsbWholeState, ::testing::Values (Transport::usb)
 // After a connect that a knob's report crosses, the unit's panel, the host's automation on
 // a thread of its own and the message thread (editor changes, preset loads, the unit's
 // reports, held back at random) change a few controls and the mode from both sides at
-// random moments. Once quiet, both
-// sides agree; and no write ever carried a step that a first-channel knob had left a
-// while before. The first channel's knobs turn to steps of 1 modulo 4, the second's to 3
-// modulo 4 and the host to even steps, so that a first-channel step written is that
-// knob's. (In Stereo a second-channel knob moves the first channel's setting, and which
-// of the two its report names depends on the mode, which may itself be crossing: those
-// turns are left out of the check.)
+// random moments. Once quiet, both sides agree; and no write ever carried a step that
+// the first low-gain knob had left a while before. The first channel's knobs turn to
+// steps of 1 modulo 4, the second's to 3 modulo 4 and the host to even steps, so that a
+// first-channel step written is that knob's. Left out of the check: the second channel's
+// turns (in Stereo a second-channel knob moves the first channel's setting, and which of
+// the two its report names depends on the mode, which may itself be crossing), and the
+// mid gain that the automation thread also sets (a thread held up between reading a
+// parameter back and posting it delivers the value it read late, and the newer one next).
 TEST_P (UnitAgreement, RandomInterleavingsEndInAgreement)
 {
     savePreset ("Even A", { { gainLoLeft, 8 }, { gainMidLeft, 30 } });
@@ -579,7 +580,7 @@ TEST_P (UnitAgreement, RandomInterleavingsEndInAgreement)
         releaseHeldReports(); // what is still on the wire arrives
         settle();
         EXPECT_EQ (disagreements(), Disagreements {}) << "seed " << seed;
-        EXPECT_EQ (staleWrites ({ gainLoLeft, gainMidLeft }, std::chrono::milliseconds (20), firstChannelKnobStep), Disagreements {})
+        EXPECT_EQ (staleWrites ({ gainLoLeft }, std::chrono::milliseconds (20), firstChannelKnobStep), Disagreements {})
             << "seed " << seed;
     }
 }

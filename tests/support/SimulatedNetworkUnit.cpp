@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 namespace testing_support
 {
@@ -52,6 +53,10 @@ bool SimulatedNetworkUnit::openSocket()
     fd = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
+
+    // Each datagram's arrival in the socket, which this thread may see later.
+    const int on = 1;
+    ::setsockopt (fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof (on));
 
     const int bufferBytes = options.receiveBufferBytes;
     if (bufferBytes > 0 && ::setsockopt (fd, SOL_SOCKET, SO_RCVBUFFORCE, &bufferBytes, sizeof (bufferBytes)) != 0)
@@ -111,13 +116,20 @@ void SimulatedNetworkUnit::run()
             for (;;)
             {
                 sockaddr_in sender {};
-                socklen_t length = sizeof (sender);
-                const auto count = ::recvfrom (fd, buffer, sizeof (buffer), MSG_DONTWAIT,
-                                               reinterpret_cast<sockaddr*> (&sender), &length);
+                iovec data { buffer, sizeof (buffer) };
+                alignas (cmsghdr) char control[CMSG_SPACE (sizeof (timespec))];
+                msghdr message {};
+                message.msg_name = &sender;
+                message.msg_namelen = sizeof (sender);
+                message.msg_iov = &data;
+                message.msg_iovlen = 1;
+                message.msg_control = control;
+                message.msg_controllen = sizeof (control);
+                const auto count = ::recvmsg (fd, &message, MSG_DONTWAIT);
                 if (count < 0)
                     break;
 
-                handle (Bytes (buffer, buffer + count), sender);
+                handle (Bytes (buffer, buffer + count), sender, arrivalTime (message));
             }
         }
 
@@ -125,7 +137,23 @@ void SimulatedNetworkUnit::run()
     }
 }
 
-void SimulatedNetworkUnit::handle (const Bytes& bytes, const sockaddr_in& sender)
+std::chrono::steady_clock::time_point SimulatedNetworkUnit::arrivalTime (const msghdr& message)
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (auto* header = CMSG_FIRSTHDR (&message); header != nullptr; header = CMSG_NXTHDR (const_cast<msghdr*> (&message), header))
+    {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        timespec arrived {}, wallNow {};
+        std::memcpy (&arrived, CMSG_DATA (header), sizeof (arrived));
+        ::clock_gettime (CLOCK_REALTIME, &wallNow);
+        const auto ago = std::chrono::seconds (wallNow.tv_sec - arrived.tv_sec) + std::chrono::nanoseconds (wallNow.tv_nsec - arrived.tv_nsec);
+        return now - std::max (std::chrono::duration_cast<std::chrono::steady_clock::duration> (ago), std::chrono::steady_clock::duration::zero());
+    }
+    return now;
+}
+
+void SimulatedNetworkUnit::handle (const Bytes& bytes, const sockaddr_in& sender, std::chrono::steady_clock::time_point arrivedAt)
 {
     char senderText[INET_ADDRSTRLEN] {};
     ::inet_ntop (AF_INET, &sender.sin_addr, senderText, sizeof (senderText));
@@ -135,7 +163,7 @@ void SimulatedNetworkUnit::handle (const Bytes& bytes, const sockaddr_in& sender
     std::vector<Bytes> released;
     {
         std::lock_guard<std::mutex> lock (mutex);
-        log.push_back ({ bytes, std::chrono::steady_clock::now(), senderText, ntohs (sender.sin_port) });
+        log.push_back ({ bytes, std::chrono::steady_clock::now(), senderText, ntohs (sender.sin_port), arrivedAt });
 
         // Known as soon as the request shows in the log, so a test can send to it at once.
         if (isConnectRequest)

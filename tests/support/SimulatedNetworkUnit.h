@@ -1,6 +1,7 @@
 #pragma once
 
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <array>
 #include <atomic>
@@ -76,6 +77,9 @@ public:
         std::chrono::steady_clock::time_point time;
         std::string senderAddress;
         std::uint16_t senderPort = 0;
+        // When it reached the unit's socket; time is when the unit took it, which a busy
+        // machine can make later.
+        std::chrono::steady_clock::time_point arrivedAt;
     };
 
     SimulatedNetworkUnit();
@@ -127,7 +131,8 @@ private:
     bool openSocket();
     bool openSocketInNamespace();
     void run();
-    void handle (const Bytes& bytes, const sockaddr_in& sender);
+    void handle (const Bytes& bytes, const sockaddr_in& sender, std::chrono::steady_clock::time_point arrivedAt);
+    static std::chrono::steady_clock::time_point arrivalTime (const msghdr& message);
     void answerConnect (const sockaddr_in& sender);
     void sendDue();
     std::vector<Bytes> takeHeldReports(); // the caller holds the mutex

@@ -58,7 +58,7 @@ inline std::vector<ControlWrite> controlWritesTo (int usbUnit)
     return writes;
 }
 
-// Two-byte control datagrams and the whole-state datagram.
+// Two-byte control datagrams and the whole-state datagram, as they reached the unit's socket.
 inline std::vector<ControlWrite> controlWritesTo (const SimulatedNetworkUnit& unit)
 {
     constexpr std::size_t fullStateSize = 78;
@@ -67,10 +67,10 @@ inline std::vector<ControlWrite> controlWritesTo (const SimulatedNetworkUnit& un
     {
         const auto& bytes = datagram.bytes;
         if (bytes.size() == 2 && bytes[0] < writableControls)
-            writes.push_back ({ datagram.time, bytes[0], bytes[1] });
+            writes.push_back ({ datagram.arrivedAt, bytes[0], bytes[1] });
         else if (bytes.size() == fullStateSize)
             for (int control = 0; control < writableControls; ++control)
-                writes.push_back ({ datagram.time, control, bytes[static_cast<std::size_t> (control)] });
+                writes.push_back ({ datagram.arrivedAt, control, bytes[static_cast<std::size_t> (control)] });
     }
     return writes;
 }
